@@ -1,0 +1,39 @@
+# A Firebird server on 127.0.0.1 for the tests of logins and host:path databases.
+# Starts one only when none is listening, and then stops it again on exit.
+# The test login is a setting: CARGAFOT_TEST_USER / CARGAFOT_TEST_PASSWORD.
+: "${CARGAFOT_TEST_USER:=TESTER}"
+: "${CARGAFOT_TEST_PASSWORD:=tester-pw}"
+export CARGAFOT_TEST_USER CARGAFOT_TEST_PASSWORD
+export CARGAFOT_TEST_SERVER=127.0.0.1
+
+FB_STARTED_PID=""
+
+fb_listening() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
+
+fb_server_start() {
+  if fb_listening; then
+    echo "firebird: a server already listens on 127.0.0.1:3050; using it"
+    return 0
+  fi
+  # The login is made on the security database through the embedded engine, before the
+  # server holds that file.
+  local sec=/var/lib/firebird/3.0/system/security3.fdb
+  printf "CREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" \
+    "$CARGAFOT_TEST_USER" "$CARGAFOT_TEST_PASSWORD" | isql-fb -q -user SYSDBA "$sec" >/dev/null
+  /usr/sbin/firebird >/tmp/cargafot-firebird.log 2>&1 &
+  FB_STARTED_PID=$!
+  for _ in $(seq 1 100); do
+    fb_listening && { echo "firebird: server started (pid $FB_STARTED_PID)"; return 0; }
+    sleep 0.1
+  done
+  echo "firebird: the server did not start; see /tmp/cargafot-firebird.log" >&2
+  return 1
+}
+
+fb_server_stop() {
+  if [ -n "$FB_STARTED_PID" ]; then
+    kill "$FB_STARTED_PID" 2>/dev/null || true
+    wait "$FB_STARTED_PID" 2>/dev/null || true
+    FB_STARTED_PID=""
+  fi
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Texts of the database and of exported files are Windows-1252 bytes; these are the only converters.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace ansi {
+// Windows-1252 bytes to text; the five bytes that code page leaves undefined become '?'.
+QString decode(QByteArrayView bytes);
+// Text to Windows-1252 bytes; a character outside the code page becomes '?'.
+QByteArray encode(const QString &text);
+// True when every character of the text has a Windows-1252 byte.
+bool canEncode(const QString &text);
+} // namespace ansi

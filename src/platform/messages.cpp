@@ -1,0 +1,94 @@
+#include "platform/messages.h"
+
+#include "platform/errors.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace messages {
+namespace {
+
+std::function<int(const Box &)> &interceptor()
+{
+    static std::function<int(const Box &)> hook;
+    return hook;
+}
+
+int show(const Box &box, QMessageBox::Icon icon, bool centreOnScreen = false)
+{
+    if (interceptor())
+        return interceptor()(box);
+    QMessageBox mb(icon, box.caption, box.text, QMessageBox::Ok, QApplication::activeWindow());
+    if (centreOnScreen) {
+        mb.adjustSize();
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            mb.move(screen->availableGeometry().center() - mb.rect().center());
+    }
+    mb.exec();
+    return 1; // IDOK
+}
+
+} // namespace
+
+QString applicationTitle()
+{
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("cargafot");
+    name = name.section(QLatin1Char('.'), 0, 0);
+    if (name.isEmpty())
+        return name;
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+void showMessage(const QString &text)
+{
+    show({BoxKind::Plain, applicationTitle(), text, MB_OK}, QMessageBox::NoIcon);
+}
+
+void showError(const QString &text)
+{
+    show({BoxKind::Error, applicationTitle(), text, MB_ICONERROR}, QMessageBox::Critical);
+}
+
+int messageBox(const QString &text, const QString &caption, int flags)
+{
+    return show({BoxKind::Application, caption, text, flags},
+                (flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon);
+}
+
+void errorDialog(const QString &text)
+{
+    show({BoxKind::Error, QStringLiteral("Error"), text, MB_ICONERROR}, QMessageBox::Critical, true);
+}
+
+void setInterceptor(std::function<int(const Box &)> hook)
+{
+    interceptor() = std::move(hook);
+}
+
+} // namespace messages
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    bool handled = false;
+    guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+void Application::guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const Exception &e) {
+        messages::showError(e.message());
+    } catch (const std::bad_alloc &) {
+        messages::showError(QStringLiteral("Out of memory"));
+    } catch (const std::exception &e) {
+        messages::showError(QString::fromLocal8Bit(e.what()));
+    }
+}
