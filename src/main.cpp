@@ -1,8 +1,22 @@
 // The program cargafot: the application object, the data module, then the main window.
+#include "data/dm.h"
 #include "platform/messages.h"
+#include "window/cargafoto.h"
+#include "window/glyphs.h"
 
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
-    return 0;
+    QApplication::setWindowIcon(QIcon(glyphs::application()));
+
+    Application::guarded([] { fdm = new Tfdm; });
+    fcargafoto = new Tfcargafoto; // runs FormCreate, whose errors it shows itself
+    fcargafoto->show();
+    const int result = app.exec();
+
+    // Released in the reverse order of creation; the data module closes the connection.
+    delete fcargafoto;
+    delete fdm;
+    fdm = nullptr;
+    return result;
 }
