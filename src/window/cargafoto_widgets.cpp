@@ -190,5 +190,16 @@ FlatCombo::FlatCombo(QWidget *parent) : QComboBox(parent)
 void FlatCombo::paintEvent(QPaintEvent *event)
 {
     QComboBox::paintEvent(event);
+    // Without its frame nothing else would show that the list has the focus.
+    if (hasFocus() && !isEditable()) {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).adjusted(0, 1, 0, -1);
+        QPainter p(this);
+        p.fillRect(field, palette().brush(QPalette::Highlight));
+        p.setPen(palette().color(QPalette::HighlightedText));
+        p.drawText(field.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, currentText());
+    }
     drawFlatLine(this);
 }
