@@ -20,10 +20,10 @@ namespace {
 
 void writeExportFile(const QString &path, const QByteArray &bytes)
 {
-    // Root may write any file; a read-only mark still protects the file from an export.
+    // Root may replace any file; a file that nobody may write still stays as it is.
     const QFileInfo target(path);
     if (target.exists() && target.isFile() &&
-        !(target.permissions() & (QFile::WriteOwner | QFile::WriteUser)))
+        !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
         createError(path, QString::fromLocal8Bit(std::strerror(EACCES)));
 
     QSaveFile file(path);
