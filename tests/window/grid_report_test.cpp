@@ -1,6 +1,7 @@
 #include "window/report/print_dbgrid.h"
 
 #include <QDir>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -174,4 +175,18 @@ TEST_F(PrintedReport, WideTableIsScaledToThePageWidth)
     const QStringList pages = print(report);
     ASSERT_EQ(pages.size(), 1);
     expectInOrder(pages[0], {"Title", "Código", "Descripción", "ART0001", "ART0003", "fin de la fila"});
+}
+
+TEST(PrintPreview, PreviewShowsThePagesOfTheReport)
+{
+    TPrintDBGridEh report;
+    report.setGrid(articles(150));
+    QPrinter printer;
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                     [&](QPrinter *p) { report.print(p); });
+    preview.updatePreview();
+    EXPECT_GE(report.lastPageCount(), 2);
+    EXPECT_EQ(preview.pageCount(), report.lastPageCount());
 }
