@@ -29,6 +29,13 @@ void GridTitleHeader::mousePressEvent(QMouseEvent *event)
     QHeaderView::mousePressEvent(event);
 }
 
+void GridTitleHeader::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click comes only as this; its release still clicks the title.
+    pressModifiers_ = event->modifiers();
+    QHeaderView::mouseDoubleClickEvent(event);
+}
+
 void GridTitleHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);

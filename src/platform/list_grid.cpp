@@ -36,6 +36,9 @@ TDBGridEh::TDBGridEh(QWidget *parent) : QTableView(parent)
             return k->order;
         return std::nullopt;
     });
+    // A title sorts; it does not make its column current as the view's default would.
+    disconnect(titles_, SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
+    disconnect(titles_, SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
     connect(titles_, &GridTitleHeader::titleClicked, this, &TDBGridEh::titleClicked);
     connect(titles_, &QHeaderView::sectionMoved, this, [this] {
         if (!applying_)
@@ -284,7 +287,9 @@ void TDBGridEh::followDataSet(int row)
 
 void TDBGridEh::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    changingCurrent_ = true;
     QTableView::currentChanged(current, previous);
+    changingCurrent_ = false;
     indicator_->setCurrentRow(current.row());
     if (!searching_)
         search_.clear();

@@ -124,6 +124,7 @@ private:
     bool syncing_ = false;  // the grid and the data set are following each other
     bool applying_ = false; // the grid is laying out its own columns
     bool searching_ = false;
+    bool changingCurrent_ = false;
     QString search_;
     QElapsedTimer searchClock_;
     QPersistentModelIndex pendingInsert_; // a row inserted with Insert that nothing was typed into yet

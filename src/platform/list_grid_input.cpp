@@ -40,6 +40,14 @@ void TDBGridEh::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
+    if (state() == EditingState) {
+        // What the editor leaves: movement keys end the edit as usual; Enter commits through the
+        // delegate, which then goes on to the next cell (closeEditor).
+        if (isMovementKey(key))
+            clearGridSelection();
+        QTableView::keyPressEvent(event);
+        return;
+    }
     if (mods == Qt::ControlModifier) {
         switch (key) {
         case Qt::Key_C:
@@ -103,8 +111,9 @@ void TDBGridEh::mousePressEvent(QMouseEvent *event)
 void TDBGridEh::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
-    // Enter in an editor commits and goes on to the next cell, as Enter does outside one.
-    if (hint == QAbstractItemDelegate::SubmitModelCache)
+    // Enter in an editor commits and goes on to the next cell, as Enter does outside one. The view
+    // closes editors with the same hint when the current row moves; that is no Enter.
+    if (hint == QAbstractItemDelegate::SubmitModelCache && !changingCurrent_)
         moveToNextCell();
 }
 
