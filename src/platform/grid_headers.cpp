@@ -83,6 +83,8 @@ void GridIndicatorHeader::paintSection(QPainter *painter, const QRect &rect, int
     if (logicalIndex != current_)
         return;
     painter->save();
+    // The style may leave a clip behind it that is narrower than this thin column.
+    painter->setClipRect(rect, Qt::ReplaceClip);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(palette().color(QPalette::WindowText));

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -378,4 +379,35 @@ TEST_F(GridFixture, NavigatorMovesThroughTheRowsShownAndTakesNoFocus)
     EXPECT_EQ(grid->cellText(grid->currentShownRow(), 1), "banana");
     for (const char *name : {"nbFirst", "nbPrior", "nbNext", "nbLast"})
         EXPECT_EQ(button(name)->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(GridFixture, TheIndicatorMarksTheCurrentRowOnly)
+{
+    grid->setCurrentShownRow(2);
+    const QImage image = grid->verticalHeader()->viewport()->grab().toImage();
+    auto darkPixels = [&](int row) {
+        const int top = grid->verticalHeader()->sectionViewportPosition(row);
+        const int height = grid->verticalHeader()->sectionSize(row);
+        int dark = 0;
+        for (int y = top + 2; y < top + height - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(2), 5);
+    EXPECT_EQ(darkPixels(1), 0);
+    EXPECT_EQ(darkPixels(3), 0);
+}
+
+TEST_F(GridFixture, ACellTooNarrowForItsTextShowsItInATooltip)
+{
+    titles()->resizeSection(1, 30);
+    auto tipAt = [&](int row, int field) {
+        const QPoint at = grid->visualRect(grid->model()->index(row, field)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(1, 0), ""); // "A1" fits
+    EXPECT_EQ(tipAt(1, 1), "manzana");
 }
