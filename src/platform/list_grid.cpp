@@ -75,6 +75,16 @@ void TDBGridEh::setColumns(const std::vector<Column> &columns)
     applyColumns();
 }
 
+void TDBGridEh::setTitleFont(const QFont &font)
+{
+    titles_->setFont(font);
+}
+
+QFont TDBGridEh::titleFont() const
+{
+    return titles_->font();
+}
+
 void TDBGridEh::setEditActions(int actions)
 {
     editActions_ = actions;

@@ -43,6 +43,10 @@ public:
     TClientDataSet *dataSet() const;
     void setColumns(const std::vector<Column> &columns);
 
+    // The font of the column titles (the grid's own font is QWidget::font()).
+    void setTitleFont(const QFont &font);
+    QFont titleFont() const;
+
     void setEditActions(int actions);
     int editActions() const;
 
