@@ -116,9 +116,21 @@ QString createCompany(const QString &serverFolder, const QString &company, const
         QStringLiteral("CREATE TABLE CONFIGURACION (CONF_MODULO VARCHAR(20) NOT NULL, CONF_CATEGORIA VARCHAR(20) "
                        "NOT NULL, CONF_PROPIEDAD VARCHAR(100) NOT NULL, CONF_VALOR VARCHAR(100))"),
     };
+    // Any login of the server may use the company, as the suite's users do.
+    const QStringList grants = {
+        QStringLiteral("GRANT ALL ON ARTICULO TO PUBLIC"),
+        QStringLiteral("GRANT ALL ON FOTOS_ARTICULO TO PUBLIC"),
+        QStringLiteral("GRANT ALL ON CONFIGURACION TO PUBLIC"),
+    };
     {
         fb::Transaction t(*attachment, fb::TransactionOptions{});
         for (const QString &s : ddl)
+            attachment->executeImmediate(t, s);
+        t.commit();
+    }
+    {
+        fb::Transaction t(*attachment, fb::TransactionOptions{});
+        for (const QString &s : grants)
             attachment->executeImmediate(t, s);
         t.commit();
     }
