@@ -1,5 +1,7 @@
 #include "data/connection_options.h"
 
+#include "data/firebird/transaction.h"
+
 QString trimBlanks(const QString &text)
 {
     qsizetype from = 0, to = text.size();
@@ -29,19 +31,9 @@ ConnectionOptions ConnectionOptions::read(const ConnectionParams &params, const 
     o.serverCharSet = trimBlanks(params.value(QStringLiteral("ServerCharSet")));
 
     const QString isolation = params.value(driverName + QStringLiteral(" TransIsolation")).toLower();
-    if (isolation == QLatin1String("repeatableread")) {
-        // Repeatable read: a snapshot (concurrency) of the database as the transaction started.
-        o.isolation = fb::TransactionOptions::Isolation::Concurrency;
-    } else if (isolation == QLatin1String("dirtyread")) {
-        // Firebird never reads uncommitted data; the nearest is read committed on the last committed
-        // version, which never waits for a writer.
-        o.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
-        o.recordVersion = true;
-    } else {
-        // Read committed, record version: each statement sees what is committed when it runs.
-        o.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
-        o.recordVersion = true;
-    }
+    // Any value but the two named reads as read committed; dirty read shares its Firebird form
+    // (see transaction()).
+    o.isolation = isolation == QLatin1String("repeatableread") ? Isolation::RepeatableRead : Isolation::ReadCommitted;
 
     bool ok = false;
     const int dialect = trimBlanks(params.value(QStringLiteral("SQLDialect"))).toInt(&ok);
@@ -59,8 +51,16 @@ QString ConnectionOptions::attachmentCharSet() const
 fb::TransactionOptions ConnectionOptions::transaction(bool readOnly) const
 {
     fb::TransactionOptions t;
-    t.isolation = isolation;
-    t.recordVersion = recordVersion;
+    if (isolation == Isolation::RepeatableRead) {
+        // Repeatable read: a snapshot (concurrency) of the database as the transaction started.
+        t.isolation = fb::TransactionOptions::Isolation::Concurrency;
+    } else {
+        // Read committed with record version: each statement sees what is committed when it runs,
+        // without waiting for writers. Firebird never reads uncommitted data, so this is also the
+        // nearest it has to a dirty read.
+        t.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
+        t.recordVersion = true;
+    }
     t.wait = waitOnLocks;
     t.readOnly = readOnly;
     return t;

@@ -1,9 +1,10 @@
 #pragma once
 // What a connection reads from its Params when it opens.
 #include "data/connection_params.h"
-#include "data/firebird/transaction.h"
 
 #include <QString>
+
+namespace fb { struct TransactionOptions; }
 
 struct ConnectionOptions {
     QString database;
@@ -13,8 +14,8 @@ struct ConnectionOptions {
     QString serverCharSet; // empty when the list names none
     bool waitOnLocks = false;
     bool commitRetain = false;
-    fb::TransactionOptions::Isolation isolation = fb::TransactionOptions::Isolation::ReadCommitted;
-    bool recordVersion = true;
+    enum class Isolation { ReadCommitted, RepeatableRead };
+    Isolation isolation = Isolation::ReadCommitted;
     int sqlDialect = 3;
     int blobSize = -1;
 

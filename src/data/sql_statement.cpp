@@ -3,10 +3,12 @@
 #include "data/firebird/attachment.h"
 #include "data/firebird/statement.h"
 #include "data/firebird/transaction.h"
+#include "data/firebird/values.h"
 #include "data/sql_connection.h"
 #include "platform/errors.h"
 
-SqlStatement::SqlStatement(TSQLConnection *connection) : connection_(connection)
+SqlStatement::SqlStatement(TSQLConnection *connection)
+    : connection_(connection), input_(std::make_unique<fb::InputMessage>())
 {
     connection_->registerStatement(this);
 }
@@ -36,6 +38,7 @@ void SqlStatement::setText(const QString &text)
 void SqlStatement::release()
 {
     statement_.reset();
+    input_->reset();
 }
 
 fb::Statement &SqlStatement::prepared(fb::Transaction &transaction)
@@ -76,7 +79,7 @@ DataPacket SqlStatement::fetchAll(const std::vector<QVariant> &values)
     fb::Statement &statement = prepared(transaction);
     if (!statement.returnsCursor() && !statement.returnsOneRow())
         throw EDatabaseError(QStringLiteral("Cursor not returned from Query"));
-    input_.bind(statement.input(), values, attachment, transaction);
+    input_->bind(statement.input(), values, attachment, transaction);
 
     DataPacket packet;
     const auto &fields = statement.output().fields();
@@ -92,12 +95,12 @@ DataPacket SqlStatement::fetchAll(const std::vector<QVariant> &values)
         packet.rows.push_back(std::move(values));
     };
     if (statement.returnsCursor()) {
-        auto cursor = statement.openCursor(transaction, input_.metadata(), input_.buffer());
+        auto cursor = statement.openCursor(transaction, input_->metadata(), input_->buffer());
         while (cursor->fetchNext(row))
             take();
         cursor->close();
     } else {
-        statement.execute(transaction, input_.metadata(), input_.buffer(), row);
+        statement.execute(transaction, input_->metadata(), input_->buffer(), row);
         take();
     }
     transaction.commit();
@@ -111,9 +114,9 @@ bool SqlStatement::hasAnyRow(const std::vector<QVariant> &values)
     fb::Statement &statement = prepared(transaction);
     if (!statement.returnsCursor())
         throw EDatabaseError(QStringLiteral("Cursor not returned from Query"));
-    input_.bind(statement.input(), values, attachment, transaction);
+    input_->bind(statement.input(), values, attachment, transaction);
     QByteArray buffer(qsizetype(statement.output().messageLength()), '\0');
-    auto cursor = statement.openCursor(transaction, input_.metadata(), input_.buffer());
+    auto cursor = statement.openCursor(transaction, input_->metadata(), input_->buffer());
     const bool any = cursor->fetchNext(reinterpret_cast<unsigned char *>(buffer.data()));
     cursor->close();
     transaction.commit();
@@ -125,8 +128,8 @@ void SqlStatement::executeOneRow(const std::vector<QVariant> &values)
     fb::Attachment &attachment = connection().attachment();
     fb::Transaction transaction(attachment, connection().transactionOptions(false));
     fb::Statement &statement = prepared(transaction);
-    input_.bind(statement.input(), values, attachment, transaction);
-    statement.execute(transaction, input_.metadata(), input_.buffer(), nullptr);
+    input_->bind(statement.input(), values, attachment, transaction);
+    statement.execute(transaction, input_->metadata(), input_->buffer(), nullptr);
     const quint64 affected = statement.affectedRecords();
     if (affected != 1) {
         transaction.rollback();

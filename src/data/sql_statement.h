@@ -1,7 +1,6 @@
 #pragma once
 // A statement with named parameters over a connection, prepared at its first use and reused while
 // its text stays the same and the connection stays open. Every run has a transaction of its own.
-#include "data/firebird/values.h"
 #include "data/sql_text.h"
 #include "platform/data_packet.h"
 
@@ -11,7 +10,7 @@
 #include <vector>
 
 class TSQLConnection;
-namespace fb { class Statement; class Transaction; }
+namespace fb { class InputMessage; class Statement; class Transaction; }
 
 class SqlStatement {
 public:
@@ -50,5 +49,5 @@ private:
     QString text_;
     PositionalSql positional_;
     std::unique_ptr<fb::Statement> statement_;
-    fb::InputMessage input_;
+    std::unique_ptr<fb::InputMessage> input_;
 };

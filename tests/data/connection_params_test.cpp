@@ -1,5 +1,6 @@
 #include "data/connection_options.h"
 #include "data/connection_params.h"
+#include "data/firebird/transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -118,28 +119,37 @@ TEST(ConnectionOptions, OnOffValuesCountOnlyTrueInAnyCaseWithBlanksAround)
 
 TEST(ConnectionOptions, IsolationReadings)
 {
-    using I = fb::TransactionOptions::Isolation;
+    using I = ConnectionOptions::Isolation;
     const std::vector<std::pair<QString, I>> cases = {
         {"ReadCommited", I::ReadCommitted},     {"ReadCommitted", I::ReadCommitted},
         {"READCOMMITTED", I::ReadCommitted},    {"", I::ReadCommitted},
-        {"snapshot", I::ReadCommitted},         {"RepeatableRead", I::Concurrency},
-        {"REPEATABLEREAD", I::Concurrency},     {"repeatableread", I::Concurrency},
+        {"snapshot", I::ReadCommitted},         {"RepeatableRead", I::RepeatableRead},
+        {"REPEATABLEREAD", I::RepeatableRead},  {"repeatableread", I::RepeatableRead},
         {" RepeatableRead", I::ReadCommitted},  // compared as it stands, lower-cased
         {"DirtyRead", I::ReadCommitted},        {"DIRTYREAD", I::ReadCommitted},
     };
     for (const auto &[value, isolation] : cases) {
         ConnectionParams p(declared);
         p.setValue("Interbase TransIsolation", value);
-        const fb::TransactionOptions t = ConnectionOptions::read(p, "Interbase").transaction(false);
-        EXPECT_EQ(t.isolation, isolation) << value.toStdString();
-        if (isolation == I::ReadCommitted)
-            EXPECT_TRUE(t.recordVersion) << value.toStdString();
+        EXPECT_EQ(ConnectionOptions::read(p, "Interbase").isolation, isolation) << value.toStdString();
     }
     // The line's name follows the driver's name.
     ConnectionParams p(declared);
     p.setValue("Other TransIsolation", "RepeatableRead");
-    EXPECT_EQ(ConnectionOptions::read(p, "Other").isolation, I::Concurrency);
+    EXPECT_EQ(ConnectionOptions::read(p, "Other").isolation, I::RepeatableRead);
     EXPECT_EQ(ConnectionOptions::read(p, "Interbase").isolation, I::ReadCommitted);
+}
+
+TEST(ConnectionOptions, IsolationsInFirebirdTerms)
+{
+    ConnectionOptions o;
+    o.isolation = ConnectionOptions::Isolation::RepeatableRead;
+    EXPECT_EQ(o.transaction(false).isolation, fb::TransactionOptions::Isolation::Concurrency);
+    o.isolation = ConnectionOptions::Isolation::ReadCommitted;
+    const fb::TransactionOptions t = o.transaction(true);
+    EXPECT_EQ(t.isolation, fb::TransactionOptions::Isolation::ReadCommitted);
+    EXPECT_TRUE(t.recordVersion);
+    EXPECT_TRUE(t.readOnly);
 }
 
 } // namespace

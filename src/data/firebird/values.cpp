@@ -136,6 +136,13 @@ QVariant readValue(const Field &f, const unsigned char *message, Attachment &att
 InputMessage::InputMessage() = default;
 InputMessage::~InputMessage() = default;
 
+void InputMessage::reset()
+{
+    layout_.reset();
+    slots_.clear();
+    buffer_.clear();
+}
+
 void InputMessage::bind(const Metadata &declared, const std::vector<QVariant> &values, Attachment &attachment,
                         Transaction &transaction)
 {

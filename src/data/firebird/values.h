@@ -31,6 +31,8 @@ public:
     void bind(const Metadata &declared, const std::vector<QVariant> &values, Attachment &attachment,
               Transaction &transaction);
     const Metadata *metadata() const { return layout_.get(); }
+    // Forgets the layout (its statement is gone).
+    void reset();
     unsigned char *buffer() { return layout_ ? reinterpret_cast<unsigned char *>(buffer_.data()) : nullptr; }
 
 private:
