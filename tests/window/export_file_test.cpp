@@ -1,0 +1,96 @@
+#include "platform/errors.h"
+#include "window/export/export_as_text.h"
+#include "window/export/export_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString testRoot()
+{
+    const QString root = qEnvironmentVariable("CARGAFOT_TEST_TMP");
+    return root.isEmpty() ? QDir::tempPath() : root;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(ExportFile, WritesANewFileAndReplacesAnOldOneWhole)
+{
+    QTemporaryDir dir(testRoot() + "/export-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("lista.txt");
+
+    GridSelection s;
+    s.columns = {{QStringLiteral("Código"), 80, Qt::AlignLeft}};
+    s.rows = {{QStringLiteral("A1")}};
+    TDBGridEhExportAsText writer;
+    exportGridToFile(writer, s, path);
+    EXPECT_EQ(contents(path), QByteArray("A1"));
+
+    put(path, QByteArray(1000, 'x'));
+    writeExportFile(path, "short");
+    EXPECT_EQ(contents(path), QByteArray("short"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"lista.txt"}); // nothing left over
+}
+
+TEST(ExportFile, FailureRaisesTheCreateErrorAndLeavesTheOldFile)
+{
+    QTemporaryDir dir(testRoot() + "/export-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const QString readOnly = dir.filePath("old.csv");
+    put(readOnly, "old contents");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QDir(dir.path()).mkdir("folder");
+
+    struct Case {
+        QString path;
+        const char *what;
+    } cases[] = {
+        {readOnly, "read-only file"},
+        {dir.filePath("missing/x.csv"), "folder that does not exist"},
+        {dir.filePath("folder"), "a folder in the way"},
+    };
+    for (const Case &c : cases) {
+        try {
+            writeExportFile(c.path, "new");
+            ADD_FAILURE() << "no error for a " << c.what;
+        } catch (const EFCreateError &e) {
+            const QString prefix = QStringLiteral("Cannot create file \"%1\". ").arg(c.path);
+            EXPECT_TRUE(e.message().startsWith(prefix)) << e.message().toStdString();
+            EXPECT_GT(e.message().size(), prefix.size()) << "no reason for a " << c.what;
+        }
+    }
+    EXPECT_EQ(contents(readOnly), QByteArray("old contents"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.csv"});
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST(ExportFile, RelativePathIsReportedInFull)
+{
+    try {
+        writeExportFile(QStringLiteral("no-such-folder-here/x.txt"), "x");
+        FAIL() << "no error";
+    } catch (const EFCreateError &e) {
+        const QString full = QDir::current().absoluteFilePath("no-such-folder-here/x.txt");
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(full)))
+            << e.message().toStdString();
+    }
+}
