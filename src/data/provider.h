@@ -1,7 +1,10 @@
 #pragma once
 // TDataSetProvider stand-in: serves a client dataset from an SQL component of the data module.
 #include "data/sql_dataset.h"
+#include "data/sql_insert.h"
 #include "platform/client_dataset.h"
+
+#include <memory>
 
 class TDataSetProvider : public QObject, public DataProvider {
     Q_OBJECT
@@ -17,7 +20,13 @@ public:
     // returns every row and closes the data set again.
     DataPacket getRecords(const QString &commandText, const ParamList &params) override;
 
+    // Applies one inserted row: into the table the data set reads, naming only the given columns,
+    // in a transaction of its own that is committed only when the server takes the row. A refused
+    // row raises EDatabaseError with the server's text and nothing of it is stored.
+    void insertRow(const QStringList &columns, const Row &values);
+
 private:
     SqlDataSet *dataSet_;
     int options_;
+    std::unique_ptr<SqlInsert> insert_; // prepared once for a table and its columns
 };

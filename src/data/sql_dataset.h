@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TSQLConnection;
+class SqlStatement;
 
 class SqlDataSet : public QObject {
     Q_OBJECT
@@ -30,12 +32,23 @@ public:
     // The statement text this component runs.
     virtual QString statementText() const = 0;
 
+    // For the folder import, which runs thousands of these: the result's columns without
+    // fetching a row; whether the statement with the current parameters yields a row (blob contents
+    // are not read); the table the result comes from (the target of inserts through a provider).
+    std::vector<ColumnDesc> describe();
+    bool hasAnyRow();
+    QString updateTableName();
+
 protected:
     TSQLConnection *connection_;
     ParamList params_;
     bool active_ = false;
     struct Prepared;
     std::unique_ptr<Prepared> prepared_; // prepared once, reused while the text is unchanged
+
+private:
+    SqlStatement &statement();
+    std::vector<QVariant> parameterValues();
 };
 
 class TSQLQuery : public SqlDataSet {
@@ -45,6 +58,9 @@ public:
     void setSQL(const QString &text);
     const QString &sql() const { return sql_; }
     QString statementText() const override { return sql_; }
+    // The data source whose current row supplies same-named parameters; kept as declared,
+    // nothing in this program opens such a detail.
+    QString dataSource;
 
 private:
     QString sql_;

@@ -76,7 +76,12 @@ public:
     void deleteRecord(int row);
 
     QVariant value(int row, int field) const;
+    // The stored value without any check; for code that walks every row (sorting).
+    const QVariant &cell(int row, int field) const { return rows_[size_t(row)][size_t(field)]; }
     void setValue(int row, int field, const QVariant &value);
+    // The value a field takes when set to `value` (texts cut to its size, other kinds converted
+    // from text), raising what setValue would: EConvertError, or "Field '%s' must have a value".
+    QVariant fieldValue(int field, const QVariant &value) const;
     // The text a grid shows for a value: empty for null.
     QString displayText(int row, int field) const;
 
@@ -99,6 +104,17 @@ signals:
 
 private:
     void checkActive() const; // "Cannot perform this operation on a closed dataset"
+    void checkInactive() const;
+    void checkRow(int row) const;
+    void checkField(int field) const;
+    // Binds the persistent fields to the packet's columns and takes its rows; throws before
+    // anything changes when a field has no column of its family.
+    std::vector<Row> bind(DataPacket &packet, std::vector<FieldDef> &fields) const;
+    Row postedRow(const Row &values) const; // coerced and checked for required values
+    void moveCurrent(int row);
+
+    std::vector<FieldDef> declared_; // as declared; fields_ may be narrowed by the last open
+    bool dynamicFields_ = false;     // fields_ came from the packet and go with the rows
 
     std::vector<FieldDef> fields_;
     std::vector<Row> rows_;

@@ -20,14 +20,15 @@ int show(const Box &box, QMessageBox::Icon icon, bool centreOnScreen = false)
 {
     if (interceptor())
         return interceptor()(box);
-    QMessageBox mb(icon, box.caption, box.text, QMessageBox::Ok, QApplication::activeWindow());
+    const bool okCancel = (box.flags & 0x0F) == MB_OKCANCEL;
+    QMessageBox mb(icon, box.caption, box.text, okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                   QApplication::activeWindow());
     if (centreOnScreen) {
         mb.adjustSize();
         if (QScreen *screen = QGuiApplication::primaryScreen())
             mb.move(screen->availableGeometry().center() - mb.rect().center());
     }
-    mb.exec();
-    return 1; // IDOK
+    return mb.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
 }
 
 } // namespace
@@ -57,6 +58,12 @@ int messageBox(const QString &text, const QString &caption, int flags)
 {
     return show({BoxKind::Application, caption, text, flags},
                 (flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon);
+}
+
+bool confirm(const QString &text)
+{
+    return show({BoxKind::Confirm, applicationTitle(), text, MB_OKCANCEL | MB_ICONQUESTION},
+                QMessageBox::Question) == IDOK;
 }
 
 void errorDialog(const QString &text)

@@ -12,9 +12,14 @@ QString applicationTitle();
 
 // Flags of the application's message box, as the program passes them.
 constexpr int MB_OK = 0x00;
+constexpr int MB_OKCANCEL = 0x01;
 constexpr int MB_ICONERROR = 0x10;
+constexpr int MB_ICONQUESTION = 0x20;
+// Results of a box.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
 
-enum class BoxKind { Plain, Error, Application };
+enum class BoxKind { Plain, Error, Application, Confirm };
 struct Box {
     BoxKind kind;
     QString caption;
@@ -28,6 +33,8 @@ void showMessage(const QString &text);
 void showError(const QString &text);
 // The application's message box (Application.MessageBox): text, caption and flags; modal.
 int messageBox(const QString &text, const QString &caption, int flags);
+// A confirmation (question icon, OK and Cancel, the application's title as caption); true for OK.
+bool confirm(const QString &text);
 // The modal error dialog of the configuration lookup: caption "Error", error icon, single "OK",
 // centred on the screen.
 void errorDialog(const QString &text);

@@ -14,6 +14,8 @@ class TRegistry {
 public:
     explicit TRegistry(unsigned access = KEY_READ);
     ~TRegistry();
+    TRegistry(const TRegistry &) = delete;
+    TRegistry &operator=(const TRegistry &) = delete;
 
     HKEY RootKey = HKEY_LOCAL_MACHINE;
 

@@ -1,0 +1,104 @@
+#include "data/firebird/attachment.h"
+
+#include "data/firebird/client.h"
+#include "platform/ansi.h"
+
+#include <QFile>
+
+namespace fb {
+
+using namespace Firebird;
+
+namespace {
+
+// The database parameter block of an attach or a create.
+QByteArray databaseParameters(ThrowStatusWrapper *st, const AttachOptions &o, const CreateOptions *create)
+{
+    IXpbBuilder *dpb = Client::instance().util->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+    try {
+        // User, password and role travel as the 8-bit texts the operator typed.
+        if (!o.user.isEmpty())
+            dpb->insertString(st, isc_dpb_user_name, ansi::encode(o.user).constData());
+        if (!o.password.isEmpty())
+            dpb->insertString(st, isc_dpb_password, ansi::encode(o.password).constData());
+        if (!o.role.isEmpty())
+            dpb->insertString(st, isc_dpb_sql_role_name, ansi::encode(o.role).constData());
+        if (!o.charset.isEmpty())
+            dpb->insertString(st, isc_dpb_lc_ctype, o.charset.toLatin1().constData());
+        dpb->insertInt(st, isc_dpb_sql_dialect, o.dialect);
+        if (create) {
+            dpb->insertInt(st, isc_dpb_page_size, create->pageSize);
+            dpb->insertInt(st, isc_dpb_force_write, create->forcedWrites ? 1 : 0);
+            if (!create->defaultCharset.isEmpty())
+                dpb->insertString(st, isc_dpb_set_db_charset, create->defaultCharset.toLatin1().constData());
+        }
+        QByteArray bytes(reinterpret_cast<const char *>(dpb->getBuffer(st)), qsizetype(dpb->getBufferLength(st)));
+        dpb->dispose();
+        return bytes;
+    } catch (...) {
+        dpb->dispose();
+        throw;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Attachment> Attachment::attach(const AttachOptions &options)
+{
+    return guarded([&](ThrowStatusWrapper *st) {
+        const QByteArray dpb = databaseParameters(st, options, nullptr);
+        IAttachment *a = Client::instance().provider->attachDatabase(
+            st, QFile::encodeName(options.database).constData(), unsigned(dpb.size()),
+            reinterpret_cast<const unsigned char *>(dpb.constData()));
+        return std::unique_ptr<Attachment>(new Attachment(a, options.dialect));
+    });
+}
+
+std::unique_ptr<Attachment> Attachment::create(const AttachOptions &options, const CreateOptions &create)
+{
+    return guarded([&](ThrowStatusWrapper *st) {
+        const QByteArray dpb = databaseParameters(st, options, &create);
+        IAttachment *a = Client::instance().provider->createDatabase(
+            st, QFile::encodeName(options.database).constData(), unsigned(dpb.size()),
+            reinterpret_cast<const unsigned char *>(dpb.constData()));
+        return std::unique_ptr<Attachment>(new Attachment(a, options.dialect));
+    });
+}
+
+Attachment::~Attachment()
+{
+    if (!handle_)
+        return;
+    // A failed detach (connection already lost) leaves only the handle to let go of.
+    Status st;
+    try {
+        handle_->detach(st.get());
+    } catch (const FbException &) {
+        handle_->release();
+    }
+    handle_ = nullptr;
+}
+
+void Attachment::detach()
+{
+    IAttachment *h = handle_;
+    handle_ = nullptr;
+    Status st;
+    try {
+        h->detach(st.get());
+    } catch (const FbException &e) {
+        h->release();
+        raise(e);
+    }
+}
+
+void Attachment::executeImmediate(Transaction &transaction, const QString &sql)
+{
+    const QByteArray text = ansi::encode(sql);
+    guarded([&](ThrowStatusWrapper *st) {
+        handle_->execute(st, transaction.handle(), unsigned(text.size()), text.constData(), unsigned(dialect_),
+                         nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
+} // namespace fb

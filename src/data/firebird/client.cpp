@@ -1,0 +1,57 @@
+#include "data/firebird/client.h"
+
+#include "platform/ansi.h"
+#include "platform/errors.h"
+
+#include <dlfcn.h>
+
+namespace fb {
+
+using namespace Firebird;
+
+Client::Client(IMaster *m) : master(m), util(m->getUtilInterface()), provider(m->getDispatcher()) {}
+
+IMaster *Client::load(const char *library)
+{
+    // Never unloaded: the library keeps threads and handlers of its own until the process ends.
+    void *handle = dlopen(library, RTLD_NOW | RTLD_GLOBAL);
+    if (!handle)
+        throw EDatabaseError(QStringLiteral("Unable to load the Firebird client library %1: %2")
+                                 .arg(QString::fromLatin1(library), QString::fromLocal8Bit(dlerror())));
+    using GetMaster = IMaster *(*)();
+    auto get = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
+    if (!get)
+        throw EDatabaseError(QStringLiteral("The library %1 is not a Firebird 3 client: %2")
+                                 .arg(QString::fromLatin1(library), QString::fromLocal8Bit(dlerror())));
+    return get();
+}
+
+Client &Client::instance()
+{
+    static Client *client = nullptr;
+    if (!client)
+        client = new Client(load("libfbclient.so.2"));
+    return *client;
+}
+
+QString statusText(const IStatus *status)
+{
+    QByteArray buffer(8192, '\0');
+    const unsigned length = Client::instance().util->formatStatus(buffer.data(), unsigned(buffer.size()),
+                                                                  const_cast<IStatus *>(status));
+    buffer.truncate(qsizetype(qMin<unsigned>(length, unsigned(buffer.size()))));
+    buffer.truncate(qstrnlen(buffer.constData(), size_t(buffer.size())));
+    // Messages are ASCII with file names in the system's encoding, but a key value quoted from a row
+    // comes in the connection's Windows-1252.
+    QString text = QString::fromUtf8(buffer);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = ansi::decode(buffer);
+    return text.trimmed();
+}
+
+void raise(const FbException &e)
+{
+    throw EDatabaseError(statusText(e.getStatus()));
+}
+
+} // namespace fb

@@ -1,0 +1,56 @@
+#pragma once
+// The Firebird client library, loaded with dlopen at the first connection, and the translation
+// of its failures into our database error.
+#include <firebird/Interface.h>
+
+#include <QString>
+#include <utility>
+
+namespace fb {
+
+class Client {
+public:
+    // The loaded client; loads libfbclient.so.2 on first use. A missing library raises EDatabaseError
+    // and is tried again on the next call.
+    static Client &instance();
+    // Loads the named library and returns its master interface; EDatabaseError when it cannot.
+    static Firebird::IMaster *load(const char *library);
+
+    Firebird::IMaster *master;
+    Firebird::IUtil *util;
+    Firebird::IProvider *provider;
+
+private:
+    explicit Client(Firebird::IMaster *m);
+};
+
+// The server's text of a failed call, lines joined by "\n-" as the client formats them.
+QString statusText(const Firebird::IStatus *status);
+[[noreturn]] void raise(const Firebird::FbException &e);
+
+// A status for the calls of one operation; owns the status object of the client.
+class Status {
+public:
+    Status() : wrapper_(Client::instance().master->getStatus()) {}
+    ~Status() { wrapper_.dispose(); }
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
+    Firebird::ThrowStatusWrapper *get() { return &wrapper_; }
+
+private:
+    Firebird::ThrowStatusWrapper wrapper_;
+};
+
+// Runs calls that take a status; a failure becomes EDatabaseError with the server's text.
+template <typename F>
+auto guarded(F &&work)
+{
+    Status status;
+    try {
+        return std::forward<F>(work)(status.get());
+    } catch (const Firebird::FbException &e) {
+        raise(e);
+    }
+}
+
+} // namespace fb

@@ -1,0 +1,194 @@
+#include "company_test.h"
+#include "data/firebird/client.h"
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Who and how the connection is attached, as the server sees it.
+struct Seen {
+    QString user, protocol;
+};
+Seen seen(Tfdm &m)
+{
+    m.QBorrar->setSQL("SELECT CURRENT_USER, MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                      "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    const DataPacket p = m.QBorrar->openAll();
+    m.QBorrar->close();
+    return {p.rows.at(0).at(0).toString().trimmed(), p.rows.at(0).at(1).toString().trimmed()};
+}
+
+QString openFailure(TSQLConnection *c)
+{
+    try {
+        c->setConnected(true);
+    } catch (const EDatabaseError &e) {
+        return e.message();
+    }
+    return QStringLiteral("(opened)");
+}
+
+using EmbeddedConnection = CompanyTest;
+using ServerConnection = ServerCompanyTest;
+
+TEST_F(EmbeddedConnection, OpensALocalPathThroughTheEmbeddedEngine)
+{
+    module->Contavo->Params().setValue("Database", "  " + path + " \t");
+    module->Contavo->setConnected(true);
+    ASSERT_TRUE(module->Contavo->connected());
+    const Seen s = seen(*module);
+    EXPECT_EQ(s.protocol, ""); // no network protocol: embedded
+    EXPECT_EQ(s.user, "SYSDBA");
+    // Setting the state it already has does nothing.
+    module->Contavo->setConnected(true);
+    EXPECT_TRUE(module->Contavo->connected());
+    module->Contavo->setConnected(false);
+    module->Contavo->setConnected(false);
+    EXPECT_FALSE(module->Contavo->connected());
+}
+
+TEST_F(ServerConnection, OpensHostPathThroughTheServerWithTheLogin)
+{
+    module->Contavo->setConnected(true);
+    const Seen s = seen(*module);
+    EXPECT_EQ(s.protocol, "TCPv4");
+    EXPECT_EQ(s.user, testsupport::testUser().toUpper());
+}
+
+TEST_F(ServerConnection, RefusalsCarryTheServersTextAndLeaveContavoClosedWithItsEntries)
+{
+    struct Case {
+        const char *what;
+        QString database, password, text;
+    };
+    const std::vector<Case> cases = {
+        {"wrong password", testsupport::overServer(path), "wrong-" + testsupport::testPassword(),
+         "Your user name and password are not defined"},
+        {"missing database", testsupport::overServer(folder.file("datos/99/contavo.fdb")),
+         testsupport::testPassword(), "No such file or directory"},
+        {"no server there", "127.0.0.1/1:" + path, testsupport::testPassword(), "Unable to complete network request"},
+    };
+    for (const Case &c : cases) {
+        module->Contavo->Params().setValue("Database", c.database);
+        module->Contavo->Params().setValue("password", c.password);
+        const QStringList before = module->Contavo->Params().lines();
+        EXPECT_TRUE(openFailure(module->Contavo).contains(c.text)) << c.what << ": "
+                                                                  << openFailure(module->Contavo).toStdString();
+        EXPECT_FALSE(module->Contavo->connected()) << c.what;
+        EXPECT_EQ(module->Contavo->Params().lines(), before) << c.what;
+    }
+    // Corrected entries connect.
+    point(module->Contavo, path);
+    module->Contavo->setConnected(true);
+    EXPECT_TRUE(module->Contavo->connected());
+}
+
+TEST_F(EmbeddedConnection, AMissingDatabaseIsRefusedWithTheEnginesText)
+{
+    module->Contavo->Params().setValue("Database", folder.file("datos/99/contavo.fdb"));
+    const QString text = openFailure(module->Contavo);
+    EXPECT_TRUE(text.contains("I/O error") && text.contains("datos/99/contavo.fdb")) << text.toStdString();
+    EXPECT_FALSE(module->Contavo->connected());
+}
+
+TEST(FirebirdClient, AMissingClientLibraryIsADatabaseError)
+{
+    try {
+        fb::Client::load("libfbclient-missing.so.2");
+        FAIL() << "loaded";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains("libfbclient-missing.so.2")) << e.message().toStdString();
+    }
+}
+
+TEST_F(EmbeddedConnection, ClosingClosesTheOpenQueriesFirst)
+{
+    module->TArticulo->setParam("COD", testsupport::articleCode(1));
+    EXPECT_EQ(module->TArticulo->openAll().rows.size(), 1u);
+    module->QFotosart->setParam("COD", testsupport::articleCode(1));
+    module->QFotosart->openAll();
+    ASSERT_TRUE(module->TArticulo->active());
+    ASSERT_TRUE(module->QFotosart->active());
+
+    module->Contavo->setConnected(false);
+    EXPECT_FALSE(module->TArticulo->active());
+    EXPECT_FALSE(module->QFotosart->active());
+    EXPECT_FALSE(module->Contavo->connected());
+
+    // Connecting to another company: the queries run there, not on statements of the first.
+    testsupport::CompanySpec other;
+    other.articles = 3;
+    const QString second = testsupport::createCompany(folder.path(), "02", other);
+    module->Contavo->Params().setValue("Database", second);
+    module->Contavo->setConnected(true);
+    module->TArticulo->setParam("COD", testsupport::articleCode(5));
+    EXPECT_TRUE(module->TArticulo->openAll().rows.empty());
+    module->TArticulo->setParam("COD", testsupport::articleCode(3));
+    EXPECT_EQ(module->TArticulo->openAll().rows.size(), 1u);
+}
+
+TEST_F(EmbeddedConnection, AQueryOpenedFirstConnectsWithTheEntriesItHolds)
+{
+    // The declared list names a user and no password; the embedded engine asks for none.
+    ASSERT_FALSE(module->Contavo->connected());
+    module->TArticulo->setParam("COD", testsupport::articleCode(2));
+    const DataPacket p = module->TArticulo->openAll();
+    EXPECT_TRUE(module->Contavo->connected());
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(seen(*module).user, "SYSDBA"); // User_Name=sysdba of the declared list
+}
+
+TEST_F(ServerConnection, AQueryOpenedFirstFailsLikeTheConnectionWhenTheEntriesAreRefused)
+{
+    module->Contavo->Params().setValue("User_Name", "sysdba");
+    module->Contavo->Params().setValue("password", "");
+    try {
+        module->TArticulo->openAll();
+        FAIL() << "opened without a password";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains("user name and password")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(module->Contavo->connected());
+    EXPECT_FALSE(module->TArticulo->active());
+}
+
+TEST_F(EmbeddedConnection, TransactionsFollowIsolationAndWaitOnLocks)
+{
+    // MON$ISOLATION_MODE: 1 concurrency, 2 read committed record version; MON$LOCK_TIMEOUT: -1 wait, 0 no wait.
+    struct Case {
+        QString isolation, wait;
+        int mode, timeout;
+    };
+    const std::vector<Case> cases = {
+        {"ReadCommited", "True", 2, -1},
+        {"RepeatableRead", "True", 1, -1},
+        {"repeatableread", " false ", 1, 0},
+        {"DirtyRead", "TRUE", 2, -1},
+        {"Serializable", "no", 2, 0},
+    };
+    module->QBorrar->setSQL("SELECT MON$ISOLATION_MODE, MON$LOCK_TIMEOUT, MON$READ_ONLY FROM MON$TRANSACTIONS "
+                            "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+    for (const Case &c : cases) {
+        module->Contavo->setConnected(false);
+        module->Contavo->Params().setValue("Interbase TransIsolation", c.isolation);
+        module->Contavo->Params().setValue("WaitOnLocks", c.wait);
+        const DataPacket p = module->QBorrar->openAll();
+        ASSERT_EQ(p.rows.size(), 1u);
+        EXPECT_EQ(p.rows[0][0].toInt(), c.mode) << c.isolation.toStdString();
+        EXPECT_EQ(p.rows[0][1].toInt(), c.timeout) << c.wait.toStdString();
+        EXPECT_EQ(p.rows[0][2].toInt(), 1) << "reads run read-only";
+    }
+}
+
+TEST_F(EmbeddedConnection, TheModuleClosesContavoWhenItGoes)
+{
+    module->Contavo->setConnected(true);
+    const QString others = "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                           "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION";
+    EXPECT_EQ(testsupport::selectAll(path, others).rows.at(0).at(0).toInt(), 1);
+    module.reset();
+    EXPECT_EQ(testsupport::selectAll(path, others).rows.at(0).at(0).toInt(), 0);
+}
+
+} // namespace
