@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -61,10 +60,6 @@ void listBox(QGroupBox *box, TDBGridEh *grid, TDBNavigator *navigator)
 {
     grid->setGeometry(2, 15, box->width() - 4, box->height() - 37);
     navigator->setGeometry(2, box->height() - 22, box->width() - 4, 20);
-    // The navigator's buttons are no tab stops.
-    navigator->setFocusPolicy(Qt::NoFocus);
-    for (QWidget *w : navigator->findChildren<QWidget *>())
-        w->setFocusPolicy(Qt::NoFocus);
     auto *layout = new AlignLayout(box, QMargins(2, 15, 2, 2));
     layout->addAligned(grid, AlignLayout::alClient);
     layout->addAligned(navigator, AlignLayout::alBottom);
@@ -157,7 +152,7 @@ void Tfcargafoto::buildControls()
     DBGridEh2->setFont(QFont(QStringLiteral("Arial Narrow"), 8));
     // Both grids title their columns in the window's font.
     for (TDBGridEh *grid : {DBGridEh1, DBGridEh2})
-        grid->horizontalHeader()->setFont(font());
+        grid->setTitleFont(font());
 
     // The four aligned containers follow the window; the others keep their place.
     auto *layout = new AlignLayout(this, QMargins());

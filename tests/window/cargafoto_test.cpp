@@ -217,6 +217,9 @@ TEST_F(CargafotoTest, ListsAndProvidersAreBoundToTheDataModule)
     EXPECT_EQ(win.DBGridEh2->dataSet(), win.CRepcliente);
     EXPECT_EQ(win.DBGridEh2->editActions(), TDBGridEh::geaCopyEh | TDBGridEh::geaSelectAllEh);
     EXPECT_EQ(win.DBGridEh1->editActions(), 0);
+    EXPECT_EQ(win.DBGridEh2->font().family(), QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(win.DBGridEh1->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(win.DBGridEh2->titleFont().family(), QStringLiteral("MS Sans Serif"));
 }
 
 TEST_F(CargafotoTest, OnlyTheMissingListOpensThePopupMenu)
