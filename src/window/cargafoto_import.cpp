@@ -1,10 +1,66 @@
 // The folder import: the folder button and the run that stores the pictures.
+#include "platform/client_dataset.h"
+#include "platform/messages.h"
+#include "window/article_pictures.h"
 #include "window/cargafoto.h"
+#include "window/folder_dialog.h"
+#include "window/folder_import.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+
+TFolderDialog &folderDialogOf(Tfcargafoto &window)
+{
+    auto *dialog = window.findChild<TFolderDialog *>(QStringLiteral("FolderDialog1"), Qt::FindDirectChildrenOnly);
+    if (!dialog) {
+        dialog = new TFolderDialog(QStringLiteral("FolderDialog1"), &window);
+        dialog->Caption = QStringLiteral("Seleccione la ruta donde se encuentran los archivos a cargar");
+    }
+    return *dialog;
+}
+
+} // namespace
 
 void Tfcargafoto::SpeedButton1Click(QObject *)
 {
+    TFolderDialog &dialog = folderDialogOf(*this);
+    if (dialog.Execute())
+        Dir->setText(dialog.Directory);
 }
 
 void Tfcargafoto::SpeedButton3Click(QObject *)
 {
+    showBanner(QStringLiteral("Recorriendo carpeta. Espere un momento..."));
+    if (!CEncontrados->active())
+        CEncontrados->createDataSet();
+    CEncontrados->emptyDataSet();
+
+    // An empty text is reported below rather than made into the root folder.
+    if (!Dir->text().isEmpty() && !Dir->text().endsWith(QLatin1Char('/')))
+        Dir->setText(Dir->text() + QLatin1Char('/'));
+    const QString folder = Dir->text();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        messages::messageBox(QStringLiteral("No existe el directorio:") + QStringLiteral("\r\r") + folder,
+                             QStringLiteral("Error"), messages::MB_ICONERROR);
+        hideBanner();
+        return;
+    }
+
+    ArticlePictures database(*CArticulo, *PArticulo, *CNotadoc, *PNotadoc);
+    FolderImport import(database);
+    // Only committed rows are listed, each before the current one: the newest first and current.
+    import.onStored = [this](const QString &code) { CEncontrados->insertRecord(Row{code}); };
+    const FolderImportResult result = import.run(folder, LDoc->currentText());
+
+    // One box for whatever went wrong; the list then shows what was stored all the same.
+    const QString report = result.report();
+    if (!report.isEmpty())
+        messages::showError(report);
+    GrEncontrados->setVisible(true);
+    hideBanner();
+    repaint();
 }

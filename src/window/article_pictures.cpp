@@ -1,0 +1,89 @@
+#include "window/article_pictures.h"
+
+#include "data/connection_alive.h"
+#include "data/provider.h"
+#include "platform/client_dataset.h"
+#include "platform/errors.h"
+#include "window/import_fields.h"
+
+namespace {
+
+// Hands a client dataset the columns of its provider's query and no row, so that opening it checks
+// the binding of its fields without running the query.
+class ColumnsOnly : public DataProvider {
+public:
+    explicit ColumnsOnly(SqlDataSet &dataSet, DataProvider &real) : dataSet_(dataSet), real_(real) {}
+    ParamList getParams() override { return real_.getParams(); }
+    DataPacket getRecords(const QString &, const ParamList &) override { return DataPacket{dataSet_.describe(), {}}; }
+
+private:
+    SqlDataSet &dataSet_;
+    DataProvider &real_;
+};
+
+SqlDataSet &dataSetOf(TDataSetProvider &provider)
+{
+    if (!provider.dataSet())
+        throw EDatabaseError(QStringLiteral("%1: Missing DataSet property").arg(provider.objectName()));
+    return *provider.dataSet();
+}
+
+// Close, fetch the parameters and open, as before a read, but binding the fields to the described columns.
+void bindColumns(TClientDataSet &client, TDataSetProvider &provider)
+{
+    ColumnsOnly columns(dataSetOf(provider), provider);
+    client.close();
+    client.setProvider(&columns);
+    try {
+        client.fetchParams();
+        client.open();
+        client.close();
+    } catch (...) {
+        client.close();
+        client.setProvider(&provider);
+        throw;
+    }
+    client.setProvider(&provider);
+}
+
+} // namespace
+
+ArticlePictures::ArticlePictures(TClientDataSet &articles, TDataSetProvider &articleProvider,
+                                 TClientDataSet &pictures, TDataSetProvider &pictureProvider)
+    : articles_(articles), articleProvider_(articleProvider), pictures_(pictures), pictureProvider_(pictureProvider)
+{
+}
+
+bool ArticlePictures::articleExists(const QString &code)
+{
+    SqlDataSet &query = dataSetOf(articleProvider_);
+    if (!lookupReady_) {
+        declareArticleFields(articles_);
+        bindColumns(articles_, articleProvider_);
+        lookupReady_ = true;
+    }
+    articles_.setParamAsText(QStringLiteral("COD"), code);
+    for (const ParamDesc &p : articles_.params())
+        query.setParam(p.name, p.value);
+    return query.hasAnyRow();
+}
+
+std::optional<QString> ArticlePictures::storePicture(const QString &code, const QByteArray &image)
+{
+    SqlDataSet &query = dataSetOf(pictureProvider_);
+    if (!insertReady_) {
+        declarePictureFields(pictures_);
+        bindColumns(pictures_, pictureProvider_);
+        insertReady_ = true;
+    }
+    static const QStringList columns = {QStringLiteral("ARTI_COD"), QStringLiteral("FTAR_ITEM"),
+                                        QStringLiteral("FTAR_IMAGEN")};
+    try {
+        pictureProvider_.insertRow(columns, Row{code, 1, image});
+        return std::nullopt;
+    } catch (const EDatabaseError &e) {
+        if (query.connection() && connectionAlive(*query.connection()))
+            return e.message();
+        throw;
+    }
+}

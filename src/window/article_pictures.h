@@ -1,0 +1,27 @@
+#pragma once
+// The import's database side: the article lookup through CArticulo/PArticulo and the picture insert
+// through CNotadoc/PNotadoc. One object serves one run: the first lookup and the first insert check
+// the columns of their tables (without fetching a row); the statements stay prepared on their data sets.
+#include "window/folder_import.h"
+
+class TClientDataSet;
+class TDataSetProvider;
+
+class ArticlePictures : public PictureTarget {
+public:
+    ArticlePictures(TClientDataSet &articles, TDataSetProvider &articleProvider, TClientDataSet &pictures,
+                    TDataSetProvider &pictureProvider);
+
+    bool articleExists(const QString &code) override;
+    // A failed insert over a connection that still answers is the database refusing the row;
+    // otherwise the error is raised.
+    std::optional<QString> storePicture(const QString &code, const QByteArray &image) override;
+
+private:
+    TClientDataSet &articles_;
+    TDataSetProvider &articleProvider_;
+    TClientDataSet &pictures_;
+    TDataSetProvider &pictureProvider_;
+    bool lookupReady_ = false;
+    bool insertReady_ = false;
+};

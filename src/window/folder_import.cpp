@@ -1,0 +1,170 @@
+#include "window/folder_import.h"
+
+#include "platform/ansi.h"
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype maxCodeLength = 15; // ARTI_COD
+constexpr qsizetype reportedRefusals = 20;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The server's text comes in lines joined by "\n-"; one line per refused code reads better.
+QString oneLine(const QString &reason)
+{
+    QStringList parts;
+    for (QString line : reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line = line.mid(1).trimmed();
+        if (!line.isEmpty())
+            parts << line;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() { ::close(fd_); }
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+QString FolderImport::codeOf(const QString &name)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString FolderImport::extensionOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QByteArray FolderImport::readFile(const QString &path)
+{
+    // Non-blocking, so that a FIFO put in place of the file cannot hang the window.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemError(errno)));
+    FileHandle file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemError(errno)));
+    if (!S_ISREG(info.st_mode))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(path));
+
+    // One buffer of the file's size, filled in place; a file that grows meanwhile is read to its end.
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() + 65536);
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EFOpenError(QStringLiteral("Error reading file \"%1\". %2").arg(path, systemError(errno)));
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
+
+FolderImportResult FolderImport::run(const QString &folder, const QString &fileType)
+{
+    FolderImportResult result;
+    // The search matches "*." and the type ignoring letter case, as a literal suffix (QDir's wildcards
+    // would read brackets in the type as character classes); the extension test then wants it exact.
+    const QString pattern = QLatin1Char('.') + fileType;
+    try {
+        // Hidden files, broken links, FIFOs and the like come too (QDir::System); subfolders are not entered.
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                       QDir::Unsorted);
+        for (const QFileInfo &entry : entries) {
+            const QString name = entry.fileName();
+            if (!name.endsWith(pattern, Qt::CaseInsensitive))
+                continue;
+            if (entry.isDir())
+                continue;
+            // A FIFO, socket or device holds no picture; a broken link is left to fail when read.
+            if (entry.exists() && !entry.isFile())
+                continue;
+            if (extensionOf(name) != pattern)
+                continue;
+            const QString code = codeOf(name);
+            if (code.size() > maxCodeLength || !ansi::canEncode(code))
+                continue;
+            if (!target_.articleExists(code))
+                continue;
+            const QString path = folder + name;
+            if (beforeRead)
+                beforeRead(path);
+            const QByteArray image = readFile(path);
+            if (std::optional<QString> refusal = target_.storePicture(code, image)) {
+                result.refused.push_back({code, *refusal});
+                continue;
+            }
+            result.stored << code;
+            if (onStored)
+                onStored(code);
+        }
+    } catch (const Exception &e) {
+        result.failure = e.message();
+    } catch (const std::bad_alloc &) {
+        result.failure = QStringLiteral("Out of memory");
+    } catch (const std::exception &e) {
+        result.failure = QString::fromLocal8Bit(e.what());
+    }
+    return result;
+}
+
+QString FolderImportResult::report() const
+{
+    QStringList parts;
+    if (!failure.isEmpty())
+        parts << failure;
+    if (!refused.empty()) {
+        QString text = refused.size() == 1 ? QStringLiteral("La base de datos rechazó la imagen de este artículo:")
+                                           : QStringLiteral("La base de datos rechazó las imágenes de estos artículos:");
+        const qsizetype total = qsizetype(refused.size());
+        // Cut so that the box still fits the screen; "y 1 más" would take the line it saves.
+        const qsizetype shown = total > reportedRefusals + 1 ? reportedRefusals : total;
+        for (qsizetype i = 0; i < shown; ++i) {
+            const RefusedPicture &r = refused[size_t(i)];
+            text += QLatin1Char('\n') + (r.code.isEmpty() ? QStringLiteral("\"\"") : r.code) + QStringLiteral(": ")
+                  + oneLine(r.reason);
+        }
+        if (shown < total)
+            text += QStringLiteral("\ny %1 más").arg(total - shown);
+        parts << text;
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}

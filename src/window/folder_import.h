@@ -1,0 +1,57 @@
+#pragma once
+// One run of the folder import: walks the entries of one folder and stores each image file whose
+// name starts with an article code as a picture of that article. The database is reached through
+// PictureTarget, so that tests and the benchmark can drive the loop over any store.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class PictureTarget {
+public:
+    virtual ~PictureTarget() = default;
+    // Whether an article has this code (a text of at most 15 Windows-1252 characters).
+    virtual bool articleExists(const QString &code) = 0;
+    // Stores the picture as item 1 of the article, committed on its own. Returns the database's
+    // reason when it refused the row (then nothing of it is stored); raises when the run cannot go
+    // on (the server is gone, the table does not fit).
+    virtual std::optional<QString> storePicture(const QString &code, const QByteArray &image) = 0;
+};
+
+struct RefusedPicture {
+    QString code;
+    QString reason;
+};
+
+struct FolderImportResult {
+    QStringList stored;                  // codes whose row was committed, in the order of the search
+    std::vector<RefusedPicture> refused; // rows the database refused
+    QString failure;                     // the error that ended the run early; empty when none did
+    // What the operator is told at the end of the run; empty when all went well.
+    QString report() const;
+};
+
+class FolderImport {
+public:
+    explicit FolderImport(PictureTarget &target) : target_(target) {}
+
+    // Called right after each committed row, with its code.
+    std::function<void(const QString &code)> onStored;
+    // Called with the path of each file just before it is read (tests change the folder there).
+    std::function<void(const QString &path)> beforeRead;
+
+    // folder ends in '/' and names an existing folder. Errors end the run and come back in the
+    // result; what was committed before them stays.
+    FolderImportResult run(const QString &folder, const QString &fileType);
+
+    // The name before its first dot (the whole name without one); from its last dot on (empty without one).
+    static QString codeOf(const QString &name);
+    static QString extensionOf(const QString &name);
+    // The whole content of a regular file, read once (EFOpenError when it cannot be opened or read).
+    static QByteArray readFile(const QString &path);
+
+private:
+    PictureTarget &target_;
+};

@@ -1,0 +1,133 @@
+// The import's loop over a store that records what it is asked, and the report of a run.
+#include "platform/errors.h"
+#include "window/folder_import.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every code names an article; storing refuses or fails as the test says.
+class RecordingStore : public PictureTarget {
+public:
+    bool articleExists(const QString &code) override
+    {
+        lookups << code;
+        return true;
+    }
+    std::optional<QString> storePicture(const QString &code, const QByteArray &) override
+    {
+        if (code == failOn)
+            throw EDatabaseError("Error reading data from the connection.");
+        if (code == refuse)
+            return QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint\n-Problematic key value");
+        return std::nullopt;
+    }
+    QStringList lookups;
+    QString failOn, refuse;
+};
+
+QTemporaryDir makeDir()
+{
+    const QString base = qEnvironmentVariable("CARGAFOT_TEST_TMP");
+    return base.isEmpty() ? QTemporaryDir() : QTemporaryDir(QDir(base).filePath("loop-XXXXXX"));
+}
+
+void touch(const QTemporaryDir &dir, const QString &name)
+{
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+    f.write(name.toUtf8());
+}
+
+} // namespace
+
+TEST(FolderImportLoop, AsksOnlyAboutCodesThatPassTheNameRules)
+{
+    struct Case {
+        const char *label;
+        QString type;
+        QStringList files;
+        QStringList lookedUp;
+    } cases[] = {
+        {"length and code page", "jpg",
+         {"ABCDEFGHIJKLMNOP.jpg", QStringLiteral("中.jpg"), "ABCDEFGHIJKLMNO.jpg", "a.JPG", QStringLiteral("€.jpg")},
+         {"ABCDEFGHIJKLMNO", QStringLiteral("€")}},
+        {"empty type wants a bare dot", "", {"A1.jpg", "A2.", "A3"}, {"A2"}},
+        {"brackets are no wildcard", "j[p]g", {"A1.jpg", "A2.j[p]g"}, {"A2"}},
+        {"a star is no wildcard", "*", {"A1.jpg", "A2.*"}, {"A2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir = makeDir();
+        for (const QString &f : c.files)
+            touch(dir, f);
+        RecordingStore store;
+        FolderImport import(store);
+        const FolderImportResult result = import.run(dir.path() + "/", c.type);
+        QStringList asked = store.lookups, want = c.lookedUp;
+        asked.sort();
+        want.sort();
+        EXPECT_EQ(asked, want);
+        EXPECT_EQ(result.stored.size(), want.size());
+        EXPECT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
+    }
+}
+
+TEST(FolderImportLoop, AFailureEndsTheRunAndKeepsWhatWasCommitted)
+{
+    QTemporaryDir dir = makeDir();
+    for (const char *name : {"A1.jpg", "A2.jpg", "A3.jpg", "A4.jpg"})
+        touch(dir, name);
+    const QStringList order = QDir(dir.path()).entryList(QDir::Files, QDir::Unsorted);
+    RecordingStore store;
+    store.refuse = order[0].left(2);
+    store.failOn = order[2].left(2);
+    FolderImport import(store);
+    QStringList announced;
+    import.onStored = [&](const QString &code) { announced << code; };
+
+    const FolderImportResult result = import.run(dir.path() + "/", "jpg");
+
+    EXPECT_EQ(result.stored, QStringList{order[1].left(2)});
+    EXPECT_EQ(announced, result.stored);
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].code, store.refuse);
+    EXPECT_EQ(result.failure, "Error reading data from the connection.");
+    EXPECT_EQ(store.lookups.size(), 3); // nothing after the failure
+}
+
+TEST(FolderImportLoop, ReportNamesEachRefusedCodeAndCutsALongList)
+{
+    auto refusals = [](int n) {
+        FolderImportResult r;
+        for (int i = 1; i <= n; ++i)
+            r.refused.push_back({QStringLiteral("C%1").arg(i), QStringLiteral("violation of key\n-Problematic key value")});
+        return r;
+    };
+    struct Case {
+        int refused;
+        int lines; // after the heading
+        QString last;
+    } cases[] = {
+        {1, 1, "C1: violation of key Problematic key value"},
+        {21, 21, "C21: violation of key Problematic key value"},
+        {25, 21, QStringLiteral("y 5 más")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refused);
+        const QStringList lines = refusals(c.refused).report().split('\n');
+        EXPECT_EQ(lines.size() - 1, c.lines);
+        EXPECT_EQ(lines.last(), c.last);
+    }
+    EXPECT_EQ(refusals(1).report().split('\n').first(), QStringLiteral("La base de datos rechazó la imagen de este artículo:"));
+    EXPECT_TRUE(FolderImportResult{}.report().isEmpty());
+
+    FolderImportResult both = refusals(2);
+    both.failure = "Cannot open file \"/f/A.jpg\". No such file or directory";
+    EXPECT_TRUE(both.report().startsWith(both.failure + "\n\nLa base de datos rechazó las imágenes"));
+    both.refused[0].code.clear();
+    EXPECT_TRUE(both.report().contains("\n\"\": violation")); // the empty code stays visible
+}

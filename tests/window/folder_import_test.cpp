@@ -1,0 +1,238 @@
+// The folder import through the window, on a real company database.
+#include "window/folder_import.h"
+#include "window/folder_import_fixture.h"
+
+#include <QRandomGenerator>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    for (qsizetype i = size / 4 * 4; i < size; ++i)
+        bytes[i] = char(i);
+    return bytes;
+}
+
+std::set<QString> keysOf(const std::multimap<QString, testsupport::StoredPicture> &rows)
+{
+    std::set<QString> keys;
+    for (const auto &[code, _] : rows)
+        keys.insert(code);
+    return keys;
+}
+
+} // namespace
+
+TEST_F(FolderImportTest, NamesDecideWhichFilesAreStoredAndUnderWhichCode)
+{
+    const QString fifteen = QStringLiteral("ABCDEFGHIJKLMNO");
+    addArticles({"A1", "A2", "A3", "A4", "A5", fifteen, "", "X", QStringLiteral("Ñ1"), "F1"});
+    const QString dir = folder("fotos");
+    struct Entry {
+        QString name;
+        QString storedAs; // null: not stored
+    } entries[] = {
+        {"A1.jpg", "A1"},
+        {"A2.JPG", {}},        // the search ignores case, the extension test does not
+        {"A3.jpeg", {}},
+        {"A4.B.jpg", "A4"},    // code up to the first dot, extension from the last
+        {fifteen + ".jpg", fifteen},
+        {fifteen + "P.jpg", {}}, // 16 characters
+        {".jpg", ""},          // hidden, empty code, looked up like any other
+        {QStringLiteral("Ñ1.jpg"), QStringLiteral("Ñ1")},
+        {QStringLiteral("中.jpg"), {}}, // no Windows-1252 code names an article
+        {"NOART.jpg", {}},
+        {"A5", {}},            // no dot: the whole name is the code, the extension is empty
+    };
+    for (const Entry &e : entries)
+        writeFile(dir, e.name, e.name.toUtf8());
+    ASSERT_TRUE(QDir(dir).mkdir("X.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/F1.jpg").constData(), 0600), 0); // must not hang the run
+    writeFile(dir + "/X.jpg", "X.jpg", "inside");
+
+    run(dir);
+
+    std::map<QString, QByteArray> expected;
+    for (const Entry &e : entries)
+        if (!e.storedAs.isNull())
+            expected[e.storedAs] = e.name.toUtf8();
+    const auto rows = stored();
+    std::map<QString, QByteArray> got;
+    for (const auto &[code, p] : rows) {
+        EXPECT_EQ(p.item, 1) << code.toStdString();
+        got[code] = p.image;
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(rows.size(), expected.size());
+    QStringList codes = listed();
+    codes.sort();
+    QStringList want;
+    for (const auto &[code, _] : expected)
+        want << code;
+    want.sort();
+    EXPECT_EQ(codes, want);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FolderImportTest, StoresBytesUnchangedAndListsTheNewestFirst)
+{
+    const QString dir = folder("fotos");
+    const std::map<QString, QByteArray> files = {
+        {"A0001.jpg", {}},
+        {"A0002.jpg", randomBytes(6 * 1024 * 1024 + 5, 7)},
+        {"A0003.jpg", QByteArray("\x00\xFF\r\n\x1A", 5)},
+    };
+    for (const auto &[name, bytes] : files)
+        writeFile(dir, name, bytes);
+
+    run(dir); // no trailing separator: the run adds it to the field
+
+    EXPECT_EQ(w->Dir->text(), dir + "/");
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), files.size());
+    for (const auto &[name, bytes] : files) {
+        const auto it = rows.find(FolderImport::codeOf(name));
+        ASSERT_NE(it, rows.end()) << name.toStdString();
+        EXPECT_EQ(it->second.image.size(), bytes.size()) << name.toStdString();
+        EXPECT_TRUE(it->second.image == bytes) << name.toStdString();
+    }
+    const DataPacket names = testsupport::selectAll(company, "SELECT COUNT(*) FROM FOTOS_ARTICULO WHERE FTAR_NOMBRE IS NULL");
+    EXPECT_EQ(names.rows.at(0).at(0).toInt(), 3);
+
+    QStringList newestFirst;
+    for (const QString &name : walkOrder(dir))
+        newestFirst.prepend(FolderImport::codeOf(name));
+    EXPECT_EQ(listed(), newestFirst);
+    EXPECT_EQ(w->CEncontrados->currentRow(), 0);
+    EXPECT_TRUE(w->GrEncontrados->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Panel5->isVisibleTo(w.get()));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FolderImportTest, SecondRunListsOnlyItsOwnCodes)
+{
+    const QString first = folder("uno"), second = folder("dos");
+    writeFile(first, "A0001.jpg", "1");
+    writeFile(first, "A0002.jpg", "2");
+    writeFile(second, "A0003.jpg", "3");
+
+    run(first);
+    EXPECT_EQ(listed().size(), 2);
+    run(second + "/"); // a text that ends in the separator is left as it is
+
+    EXPECT_EQ(w->Dir->text(), second + "/");
+    EXPECT_EQ(listed(), QStringList{"A0003"});
+    EXPECT_EQ(keysOf(stored()), (std::set<QString>{"A0001", "A0002", "A0003"}));
+}
+
+TEST_F(FolderImportTest, RefusedRowsAreReportedOnceAndNotListed)
+{
+    // A0005 already has item 1; A0001 comes twice, so the key refuses whichever is sent second.
+    testsupport::runSql(company, {"INSERT INTO FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM, FTAR_IMAGEN) VALUES ('A0005', 1, 'old')"});
+    const QString dir = folder("fotos");
+    writeFile(dir, "A0001.jpg", "first");
+    writeFile(dir, "A0001.x.jpg", "second");
+    writeFile(dir, "A0005.jpg", "new");
+    writeFile(dir, "A0006.jpg", "six");
+
+    run(dir);
+
+    const auto rows = stored();
+    ASSERT_EQ(rows.count("A0001"), 1u);
+    QString firstSent;
+    for (const QString &name : walkOrder(dir))
+        if (name.startsWith("A0001") && firstSent.isEmpty())
+            firstSent = name;
+    EXPECT_EQ(rows.find("A0001")->second.image, firstSent == "A0001.jpg" ? QByteArray("first") : QByteArray("second"));
+    EXPECT_EQ(rows.find("A0005")->second.image, QByteArray("old"));
+    EXPECT_EQ(rows.count("A0006"), 1u);
+
+    QStringList codes = listed();
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"A0001", "A0006"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, messages::BoxKind::Error);
+    const QStringList lines = boxes[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 3) << boxes[0].text.toStdString();
+    EXPECT_TRUE(lines[1].startsWith("A0001: ") || lines[2].startsWith("A0001: ")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(lines[1].startsWith("A0005: ") || lines[2].startsWith("A0005: ")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("PRIMARY or UNIQUE KEY")) << boxes[0].text.toStdString();
+
+    // Nothing of a refused row is left pending: the next run stores over the same connection.
+    const QString more = folder("mas");
+    writeFile(more, "A0007.jpg", "seven");
+    run(more);
+    EXPECT_EQ(listed(), QStringList{"A0007"});
+    EXPECT_EQ(stored().count("A0007"), 1u);
+}
+
+TEST_F(FolderImportTest, AnUnreadableFileEndsTheRunWithTheBoxThenTheListOfWhatWasCommitted)
+{
+    const QString dir = folder("fotos");
+    writeFile(dir, "A0001.jpg", "1");
+    ASSERT_TRUE(QFile::link(dir + "/gone.bin", dir + "/A0002.jpg")); // a link to nothing
+    writeFile(dir, "A0003.jpg", "3");
+    writeFile(dir, "A0004.jpg", "4");
+
+    run(dir);
+
+    QStringList before; // what the run sent before it met the link
+    for (const QString &name : walkOrder(dir)) {
+        if (name == "A0002.jpg")
+            break;
+        before.prepend(FolderImport::codeOf(name));
+    }
+    EXPECT_EQ(listed(), before);
+    std::set<QString> committed(before.begin(), before.end());
+    EXPECT_EQ(keysOf(stored()), committed);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, messages::BoxKind::Error);
+    EXPECT_TRUE(boxes[0].text.contains(dir + "/A0002.jpg")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(bannerAtBox[0]); // the box first, then the list replaces the banner
+    EXPECT_TRUE(w->GrEncontrados->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Panel5->isVisibleTo(w.get()));
+}
+
+TEST_F(FolderImportTest, AMissingOrEmptyFolderIsReportedAndNothingRuns)
+{
+    const QString file = tmp.filePath("plain.txt");
+    writeFile(tmp.path(), "plain.txt", "x");
+    const QString missing = tmp.filePath("no/such");
+    struct Case {
+        QString typed;
+        QString shown; // the folder text in the message and in the field afterwards
+    } cases[] = {
+        {"", ""}, // not the root folder
+        {missing, missing + "/"},
+        {file, file + "/"},
+    };
+    const QString ok = folder("ok");
+    writeFile(ok, "A0001.jpg", "1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        w->GrEncontrados->setVisible(false);
+        run(ok);
+        ASSERT_EQ(listed().size(), 1);
+        testsupport::runSql(company, {"DELETE FROM FOTOS_ARTICULO"});
+        boxes.clear();
+
+        run(c.typed);
+
+        EXPECT_EQ(w->Dir->text(), c.shown);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, messages::BoxKind::Application);
+        EXPECT_EQ(boxes[0].caption, "Error");
+        EXPECT_EQ(boxes[0].flags, messages::MB_ICONERROR);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("No existe el directorio:\r\r") + c.shown);
+        EXPECT_TRUE(listed().isEmpty()); // emptied before the test of the folder
+        EXPECT_TRUE(w->GrEncontrados->isVisibleTo(w.get())); // keeps what it had
+        EXPECT_FALSE(w->Panel5->isVisibleTo(w.get()));
+        EXPECT_TRUE(stored().empty());
+    }
+}
