@@ -2,6 +2,7 @@
 
 #include "data/connection_alive.h"
 #include "data/provider.h"
+#include "data/row_probe.h"
 #include "platform/client_dataset.h"
 #include "platform/errors.h"
 #include "window/import_fields.h"
@@ -54,18 +55,20 @@ ArticlePictures::ArticlePictures(TClientDataSet &articles, TDataSetProvider &art
 {
 }
 
+ArticlePictures::~ArticlePictures() = default;
+
 bool ArticlePictures::articleExists(const QString &code)
 {
     SqlDataSet &query = dataSetOf(articleProvider_);
-    if (!lookupReady_) {
+    if (!lookup_) {
         declareArticleFields(articles_);
         bindColumns(articles_, articleProvider_);
-        lookupReady_ = true;
+        lookup_ = std::make_unique<RowProbe>(query);
     }
     articles_.setParamAsText(QStringLiteral("COD"), code);
     for (const ParamDesc &p : articles_.params())
         query.setParam(p.name, p.value);
-    return query.hasAnyRow();
+    return lookup_->hasAnyRow();
 }
 
 std::optional<QString> ArticlePictures::storePicture(const QString &code, const QByteArray &image)

@@ -1,9 +1,12 @@
 #pragma once
 // The import's database side: the article lookup through CArticulo/PArticulo and the picture insert
 // through CNotadoc/PNotadoc. One object serves one run: the first lookup and the first insert check
-// the columns of their tables (without fetching a row); the statements stay prepared on their data sets.
+// the columns of their tables (without fetching a row) and prepare their statements for the run.
 #include "window/folder_import.h"
 
+#include <memory>
+
+class RowProbe;
 class TClientDataSet;
 class TDataSetProvider;
 
@@ -11,6 +14,7 @@ class ArticlePictures : public PictureTarget {
 public:
     ArticlePictures(TClientDataSet &articles, TDataSetProvider &articleProvider, TClientDataSet &pictures,
                     TDataSetProvider &pictureProvider);
+    ~ArticlePictures() override;
 
     bool articleExists(const QString &code) override;
     // A failed insert over a connection that still answers is the database refusing the row;
@@ -22,6 +26,6 @@ private:
     TDataSetProvider &articleProvider_;
     TClientDataSet &pictures_;
     TDataSetProvider &pictureProvider_;
-    bool lookupReady_ = false;
+    std::unique_ptr<RowProbe> lookup_; // from the first lookup of the run to its end
     bool insertReady_ = false;
 };
