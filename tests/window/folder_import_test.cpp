@@ -236,3 +236,40 @@ TEST_F(FolderImportTest, AMissingOrEmptyFolderIsReportedAndNothingRuns)
         EXPECT_TRUE(stored().empty());
     }
 }
+
+TEST_F(FolderImportTest, ATableThatDoesNotFitEndsTheRunBeforeAnythingIsStored)
+{
+    struct Case {
+        const char *ddl;
+        QString message;
+    } cases[] = {
+        {"ALTER TABLE ARTICULO DROP ARTI_CUM", "Field 'ARTI_CUM' not found"},
+        {"ALTER TABLE ARTICULO ALTER ARTI_DIAS TYPE VARCHAR(20)",
+         "Type mismatch for field 'ARTI_DIAS', expecting: Integer actual: String"},
+        {"ALTER TABLE FOTOS_ARTICULO DROP FTAR_NOMBRE", "Field 'FTAR_NOMBRE' not found"},
+    };
+    const QString dir = folder("fotos");
+    writeFile(dir, "A0001.jpg", "1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ddl);
+        w.reset();
+        fdm->Contavo->setConnected(false);
+        company = testsupport::createCompany(tmp.filePath(QString("srv-%1").arg(&c - cases)), "01",
+                                             testsupport::CompanySpec{20, 0});
+        testsupport::runSql(company, {c.ddl});
+        fdm->Contavo->Params().setValue("Database", company);
+        fdm->Contavo->setConnected(true);
+        window();
+        boxes.clear();
+
+        run(dir);
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, messages::BoxKind::Error);
+        EXPECT_EQ(boxes[0].text, c.message);
+        EXPECT_TRUE(stored().empty());
+        EXPECT_TRUE(listed().isEmpty());
+        EXPECT_TRUE(w->GrEncontrados->isVisibleTo(w.get()));
+        EXPECT_FALSE(w->Panel5->isVisibleTo(w.get()));
+    }
+}
