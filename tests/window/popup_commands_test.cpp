@@ -82,7 +82,13 @@ protected:
         });
     }
 
-    QString out(const QString &name) const { return QDir(tmp.path()).filePath(name); }
+    // Export files go to a folder of their own.
+    QString out(const QString &name) const
+    {
+        QDir(tmp.path()).mkpath(QStringLiteral("out"));
+        return QDir(tmp.filePath(QStringLiteral("out"))).filePath(name);
+    }
+    QStringList written() const { return QDir(out(QString())).entryList(QDir::Files, QDir::Name); }
 
     std::vector<TSaveDialog::Choice> opened; // name and entry of each showing of the dialog
 };
@@ -178,23 +184,30 @@ TEST_F(PopupCommandsTest, EmptyAndClosedLists)
 
 TEST_F(PopupCommandsTest, CommandsDoNothingUnlessTheGridItselfHasTheFocus)
 {
+    // Each case moves the focus and names the control that then holds it, or holds the editor.
     struct Case {
         const char *name;
-        std::function<void(PopupCommandsTest &)> focus;
+        std::function<QWidget *(PopupCommandsTest &)> focus;
     };
     const Case cases[] = {
-        {"input field", [](PopupCommandsTest &t) { t.w->Cia->setFocus(); }},
-        {"cell editor", [](PopupCommandsTest &t) {
+        {"input field", [](PopupCommandsTest &t) -> QWidget * {
+             t.w->Cia->setFocus();
+             return t.w->Cia;
+         }},
+        {"cell editor", [](PopupCommandsTest &t) -> QWidget * {
              TDBGridEh &grid = *t.w->DBGridEh2;
              grid.edit(grid.model()->index(0, 1));
+             return grid.viewport();
          }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         threeArticles();
         answerDialog({TSaveDialog::Choice{out(QStringLiteral("lista")), 1}});
-        c.focus(*this);
-        ASSERT_FALSE(qobject_cast<TDBGridEh *>(QApplication::focusWidget()));
+        QWidget *holder = c.focus(*this);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == holder || holder->isAncestorOf(focus));
+        ASSERT_FALSE(qobject_cast<TDBGridEh *>(focus));
         w->SaveDialog1->setFileName(QStringLiteral("anterior"));
         QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
 
@@ -250,4 +263,111 @@ TEST_F(PopupCommandsTest, PreviewOpensOneWindowBesideTheMainWindowAndReusesIt)
     EXPECT_FALSE(preview->windowState() & Qt::WindowMinimized);
     EXPECT_EQ(win.findChildren<TPrintPreview *>().size(), 1);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PopupCommandsTest, EachDialogEntryWritesItsFormUnderTheExtensionRule)
+{
+    TDBGridEh &grid = threeArticles();
+    Tfcargafoto &win = *w;
+    pick(win.ppmSelectAll);
+    grid.setCurrentShownRow(2);
+    const GridSelection whole = selectionOf(grid, false);
+
+    struct Case {
+        int entry;
+        const char *chosen;
+        const char *written;
+    };
+    const Case cases[] = {
+        {2, "lista", "lista.csv"},
+        {2, "LISTA.CSV", "LISTA.CSV"},
+        {2, "listacsv", "listacsv"},   // the dot is not looked at
+        {2, "lista.txt", "lista.txt.csv"},
+        {3, "x.html", "x.html.htm"},
+        {1, "notas.TxT", "notas.TxT"},
+        {4, "r", "r.rtf"},
+        {5, "hoja.xls", "hoja.xls"},
+    };
+    std::vector<std::optional<TSaveDialog::Choice>> answers;
+    for (const Case &c : cases)
+        answers.push_back(TSaveDialog::Choice{out(QString::fromLatin1(c.chosen)), c.entry});
+    answerDialog(answers);
+
+    int previous = 1;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.chosen);
+        pick(win.ppmSaveSelection);
+        ASSERT_EQ(opened.size(), i + 1);
+        // Proposed name anew each time; the entry confirmed last.
+        EXPECT_EQ(opened[i].path, QStringLiteral("Articulossinfoto"));
+        EXPECT_EQ(opened[i].filterIndex, previous);
+        previous = c.entry;
+        const QString path = out(QString::fromLatin1(c.written));
+        EXPECT_EQ(win.SaveDialog1->fileName(), path);
+        EXPECT_EQ(fileBytes(path), exportFormatAt(c.entry)->makeWriter()->write(whole));
+    }
+    EXPECT_EQ(fileBytes(out(QStringLiteral("LISTA.CSV"))),
+              "\"C\xF3" "digo\";\"Descripci\xF3n\"\r\n\"B2\";\"Tornillo\"\r\n\"A1\";\"Tuerca \"\"grande\"\"\"\r\n"
+              "\"C3\";\"Arandela\"");
+    EXPECT_EQ(written(), QStringList({"LISTA.CSV", "hoja.xls", "lista.csv", "lista.txt.csv", "listacsv",
+                                      "notas.TxT", "r.rtf", "x.html.htm"}));
+    EXPECT_EQ(grid.currentShownRow(), 2);
+    EXPECT_EQ(grid.selectionKind(), TDBGridEh::Selection::All);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PopupCommandsTest, ExportOfASortedListWithNothingSelectedAndCancel)
+{
+    TDBGridEh &grid = threeArticles();
+    Tfcargafoto &win = *w;
+    // Sorted by description, the focused cell is the shown row's description.
+    QHeaderView *titles = grid.horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(1) + 10, titles->height() / 2));
+    clickCell(grid, 1, 1, Qt::LeftButton);
+    const int currentBefore = win.CRepcliente->currentRow();
+    answerDialog({std::nullopt, TSaveDialog::Choice{out(QStringLiteral("uno")), 1}, std::nullopt});
+
+    pick(win.ppmSaveSelection);
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(win.SaveDialog1->filterIndex(), 1);
+
+    pick(win.ppmSaveSelection);
+    EXPECT_EQ(written(), QStringList({"uno.txt"}));
+    EXPECT_EQ(fileBytes(out(QStringLiteral("uno.txt"))), QByteArray("Tornillo"));
+    EXPECT_EQ(win.CRepcliente->currentRow(), currentBefore);
+    EXPECT_EQ(grid.currentShownRow(), 1);
+
+    // Cancel keeps the entry confirmed last.
+    pick(win.ppmSaveSelection);
+    EXPECT_EQ(win.SaveDialog1->filterIndex(), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PopupCommandsTest, AnUnwritableTargetShowsTheErrorAndLeavesTheOldFile)
+{
+    threeArticles();
+    const QString readOnly = out(QStringLiteral("viejo.txt"));
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("contenido anterior");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString noFolder = out(QStringLiteral("no-existe/lista.txt"));
+    answerDialog({TSaveDialog::Choice{readOnly, 1}, TSaveDialog::Choice{noFolder, 1}});
+
+    for (const QString &path : {readOnly, noFolder}) {
+        SCOPED_TRACE(path.toStdString());
+        boxes.clear();
+        pick(w->ppmSaveSelection);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, messages::BoxKind::Error);
+        EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)))
+            << boxes[0].text.toStdString();
+    }
+    EXPECT_EQ(fileBytes(readOnly), QByteArray("contenido anterior"));
+    EXPECT_FALSE(QFile::exists(noFolder));
+    EXPECT_TRUE(w->isVisible());
 }
