@@ -22,7 +22,11 @@ struct BannerWatch : QObject {
     int paintedConnecting = 0;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        const QString caption = static_cast<BevelPanel *>(o)->caption();
+        // Events also come while the panel is being destroyed, when it is a plain widget again.
+        const auto *panel = qobject_cast<BevelPanel *>(o);
+        if (!panel)
+            return false;
+        const QString caption = panel->caption();
         if (e->type() == QEvent::Show)
             shown << caption;
         if (e->type() == QEvent::Paint && caption.startsWith(QStringLiteral("Conectando")))
