@@ -3,6 +3,7 @@
 // fetching the same query from the same database to /dev/null, in alternating rounds.
 // Prints times and ratios; it asserts nothing about time.
 #include "data/dm.h"
+#include "data/provider.h"
 #include "platform/list_grid.h"
 #include "platform/messages.h"
 #include "support/company_fixture.h"
@@ -174,6 +175,20 @@ int main(int argc, char **argv)
     std::printf("median: isql-fb %.1f ms, F8 %.1f ms, ratio %.2f\n", median(isqlMs), median(listMs), median(ratios));
     std::printf("stricter: F8 with its attach / isql-fb %.2f; F8 / isql-fb less its start (%.1f ms) %.2f\n",
                 (median(listMs) + median(attachMs)) / median(isqlMs), fetch, median(listMs) / fetch);
+    // What the list and the grid add to the fetch: both again on the now warm connection (each
+    // round above starts with a cold page cache, as isql-fb does).
+    std::vector<double> fetchMs, warmMs;
+    for (int r = 0; r < rounds; ++r) {
+        w.CRepcliente->close();
+        clock.restart();
+        const DataPacket packet = w.PRepcliente->getRecords(QString::fromLatin1(kQuery), {});
+        fetchMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        w.SpeedButton4Click(w.SpeedButton4);
+        QCoreApplication::processEvents();
+        warmMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("warm: the provider's fetch alone %.1f ms, F8 %.1f ms\n", median(fetchMs), median(warmMs));
     std::printf("peak RSS growth for the list: %.1f MB at most\n",
                 double(*std::max_element(growthKb.begin(), growthKb.end())) / 1024);
 
