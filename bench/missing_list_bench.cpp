@@ -181,8 +181,10 @@ int main(int argc, char **argv)
     for (int r = 0; r < rounds; ++r) {
         w.CRepcliente->close();
         clock.restart();
-        const DataPacket packet = w.PRepcliente->getRecords(QString::fromLatin1(kQuery), {});
-        fetchMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        {
+            const DataPacket packet = w.PRepcliente->getRecords(QString::fromLatin1(kQuery), {});
+            fetchMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
         clock.restart();
         w.SpeedButton4Click(w.SpeedButton4);
         QCoreApplication::processEvents();
