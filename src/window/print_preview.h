@@ -21,5 +21,7 @@ public:
 
 private:
     QPrintPreviewWidget *pages_;
+    void placeBesideOwner();
+
     bool shown_ = false;
 };
