@@ -247,6 +247,22 @@ void TDBGridEh::deleteCurrentRow()
     ds->deleteRecord(row);
 }
 
+bool TDBGridEh::event(QEvent *event)
+{
+    // A right click on a title or the indicator is passed up to the grid, whose scroll area would
+    // drop it; it belongs to the grid as much as one on a cell, so it takes the cells' path.
+    if (event->type() == QEvent::ContextMenu) {
+        auto *e = static_cast<QContextMenuEvent *>(event);
+        if (e->reason() != QContextMenuEvent::Keyboard) {
+            QContextMenuEvent onCells(e->reason(), viewport()->mapFrom(this, e->pos()), e->globalPos(), e->modifiers());
+            const bool handled = viewportEvent(&onCells);
+            e->setAccepted(onCells.isAccepted());
+            return handled;
+        }
+    }
+    return QTableView::event(event);
+}
+
 bool TDBGridEh::viewportEvent(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)

@@ -51,6 +51,7 @@ Tfcargafoto::Tfcargafoto(QWidget *parent) : QWidget(parent)
     buildControls();
     buildComponents();
     wireEvents();
+    buildPopupCommands();
     Servidor->setFocus(); // the first tab stop, once the window is activated
 
     centreOnDesktop();

@@ -1,9 +1,12 @@
 #pragma once
 // Tfcargafoto: the program's one window (single instance fcargafoto). It owns every control and the
 // in-memory lists with their providers; the handlers of each step live in cargafoto_*.cpp.
+#include "window/report/print_dbgrid.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -18,6 +21,8 @@ class TDataSetProvider;
 class TDataSource;
 class TDBGridEh;
 class TDBNavigator;
+class TPrintPreview;
+class TSaveDialog;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -78,6 +83,11 @@ public:
     QAction *N1;
     QAction *ppmPreview;
     QAction *ppmSaveSelection;
+    // The popup commands' print component and save dialog.
+    std::unique_ptr<TPrintDBGridEh> PrintDBGridEh1;
+    TSaveDialog *SaveDialog1 = nullptr;
+    // PrintDBGridEh1's preview window: made at the first preview, then reused.
+    TPrintPreview *previewWindow = nullptr;
     // Pairs that nothing opens; building them binds their providers, nothing more.
     TClientDataSet *CConfiguracion;
     TDataSetProvider *PConfiguracion;
@@ -130,6 +140,7 @@ private:
     void buildControls();
     void buildComponents();
     void wireEvents();
+    void buildPopupCommands(); // the print component, the save dialog and the grids' copy keys
     // A handler call that tests may take over (handlerHook).
     void call(const char *name, const std::function<void()> &handler);
     // Runs a wired handler the way the event loop does: an error that escapes it is shown.

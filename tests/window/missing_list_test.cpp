@@ -1,0 +1,314 @@
+// The list of articles without a picture (F8) over a real company database: what it lists, the
+// message when nothing is missing, the box and the banner, a failing query, changes made in the
+// grid, and the grid's focus and popup menu under real mouse and key events.
+#include "cargafoto_fixture.h"
+
+#include "platform/list_grid.h"
+#include "support/company_fixture.h"
+#include "support/firebird_env.h"
+#include "window/cargafoto_widgets.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+using Listed = std::vector<std::pair<QString, QString>>;
+
+const QString kNothingMissing = QStringLiteral("No hay artículos sin imagen.");
+
+// Fixture articles A0001... that have no picture, in code order, with their descriptions.
+Listed unpictured(const testsupport::CompanySpec &spec)
+{
+    Listed out;
+    for (int n = 1; n <= spec.articles; ++n)
+        if (!testsupport::articlePictured(n, spec))
+            out.emplace_back(testsupport::articleCode(n), testsupport::articleDescription(n));
+    return out;
+}
+
+QString insertArticle(const QString &code, const QString &description, bool pictured = false)
+{
+    return QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_DESVAR, ARTI_TIPO, ARTI_EXIST, ARTI_UNIDAD, "
+                          "TAIV_COD, ARTI_FOTO) VALUES ('%1', %2, 'N', 'P', 'S', 'UND', 1, %3)")
+        .arg(code, description.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + description + QLatin1Char('\''),
+             pictured ? QStringLiteral("x'FFD8'") : QStringLiteral("NULL"));
+}
+
+} // namespace
+
+class MissingList : public CargafotoTest {
+protected:
+    void SetUp() override
+    {
+        CargafotoTest::SetUp();
+        ASSERT_TRUE(testsupport::firebirdAvailable(false));
+    }
+
+    void TearDown() override
+    {
+        CargafotoTest::TearDown();
+        fdm->Contavo->setConnected(false);
+        fdm->Contavo->Params().setValue(QStringLiteral("Database"), QString());
+    }
+
+    // A company database, with Contavo set up for it as the connection step leaves it.
+    void company(const testsupport::CompanySpec &spec)
+    {
+        path = testsupport::createCompany(tmp.filePath(QStringLiteral("srv")), QStringLiteral("01"), spec);
+        fdm->Contavo->setConnected(false);
+        fdm->Contavo->Params().setValue(QStringLiteral("Database"), path);
+        fdm->Contavo->setConnected(true);
+    }
+
+    // Changes to the data go in while Contavo stays connected, as the import's do.
+    void change(const QStringList &statements) { testsupport::runSql(path, statements); }
+
+    // Changes to the tables go in with Contavo closed; the next list opens it again by itself.
+    void alter(const QStringList &statements)
+    {
+        fdm->Contavo->setConnected(false);
+        for (const QString &s : statements)
+            testsupport::runSql(path, {s});
+    }
+
+    // F8 through its button, the way the event loop runs the handler.
+    void f8()
+    {
+        Tfcargafoto &win = window();
+        takeCalls = false;
+        win.SpeedButton4->setEnabled(true);
+        boxes.clear();
+        win.SpeedButton4->click();
+    }
+
+    Listed listed()
+    {
+        Listed out;
+        const TDBGridEh *grid = w->DBGridEh2;
+        for (int r = 0; r < grid->shownRowCount(); ++r)
+            out.emplace_back(grid->cellText(r, 0), grid->cellText(r, 1));
+        return out;
+    }
+
+    std::vector<messages::BoxKind> boxKinds() const
+    {
+        std::vector<messages::BoxKind> kinds;
+        for (const messages::Box &b : boxes)
+            kinds.push_back(b.kind);
+        return kinds;
+    }
+
+    QString path;
+};
+
+TEST_F(MissingList, ListsEveryArticleWithoutPictureInCodeOrderWithItsAccents)
+{
+    testsupport::CompanySpec spec; // 20 articles, every third one pictured
+    company(spec);
+    // Inserted last but first by code; an empty picture is a picture, only a null one is missing.
+    change({insertArticle(QStringLiteral("0-ULTIMO"), QStringLiteral("Último: ¿añadido?")),
+            QStringLiteral("UPDATE ARTICULO SET ARTI_FOTO = x'' WHERE ARTI_COD = 'A0001'")});
+    Listed expected = unpictured(spec);
+    expected.erase(expected.begin()); // A0001
+    expected.insert(expected.begin(), {QStringLiteral("0-ULTIMO"), QStringLiteral("Último: ¿añadido?")});
+
+    for (int run = 1; run <= 2; ++run) {
+        window().showBanner(QStringLiteral("Conectando..."));
+        f8();
+        EXPECT_TRUE(boxes.empty()) << "run " << run;
+        EXPECT_EQ(listed(), expected) << "run " << run;
+        EXPECT_EQ(w->CRepcliente->recordCount(), int(expected.size()));
+        EXPECT_FALSE(w->GroupBox3->isHidden());
+        EXPECT_TRUE(w->Panel5->isHidden()) << "the banner an earlier step left is taken away";
+    }
+    EXPECT_EQ(w->CRepcliente->commandText(),
+              QStringLiteral("select arti_cod, arti_des from articulo where arti_foto is null order by arti_cod"));
+    EXPECT_EQ(w->DBGridEh2->columnTitle(0), QStringLiteral("Código"));
+    EXPECT_EQ(w->DBGridEh2->columnTitle(1), QStringLiteral("Descripción"));
+    EXPECT_EQ(w->DBGridEh2->columnWidth(0), 71);
+}
+
+TEST_F(MissingList, NothingMissingSaysSoAndLeavesTheBoxAsItWas)
+{
+    testsupport::CompanySpec spec;
+    spec.articles = 4;
+    spec.picturedEvery = 1;
+    company(spec);
+    const auto nothingMissing = [&](bool boxShown, const char *when) {
+        ASSERT_EQ(boxes.size(), 1u) << when;
+        EXPECT_EQ(boxes[0].kind, messages::BoxKind::Plain) << when;
+        EXPECT_EQ(boxes[0].text, kNothingMissing) << when;
+        EXPECT_EQ(boxes[0].caption, messages::applicationTitle()) << when;
+        EXPECT_TRUE(w->CRepcliente->active()) << when;
+        EXPECT_EQ(w->DBGridEh2->shownRowCount(), 0) << when;
+        EXPECT_EQ(w->GroupBox3->isHidden(), !boxShown) << when;
+        EXPECT_TRUE(w->Panel5->isHidden()) << when;
+    };
+
+    window().showBanner(QStringLiteral("Conectando..."));
+    f8();
+    nothingMissing(false, "every article pictured");
+
+    change({insertArticle(QStringLiteral("B1"), QStringLiteral("Sin foto"))});
+    f8();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(listed(), Listed({{QStringLiteral("B1"), QStringLiteral("Sin foto")}}));
+    EXPECT_FALSE(w->GroupBox3->isHidden());
+
+    change({QStringLiteral("UPDATE ARTICULO SET ARTI_FOTO = x'FFD8' WHERE ARTI_COD = 'B1'")});
+    f8();
+    nothingMissing(true, "after a run that found one");
+}
+
+TEST_F(MissingList, NullDescriptionIsAnEmptyCell)
+{
+    testsupport::CompanySpec spec;
+    spec.articles = 2;
+    spec.picturedEvery = 0;
+    company(spec);
+    alter({QStringLiteral("ALTER TABLE ARTICULO ALTER ARTI_DES DROP NOT NULL")});
+    change({insertArticle(QStringLiteral("A0001-B"), QString())});
+
+    f8();
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(w->DBGridEh2->shownRowCount(), 3);
+    EXPECT_EQ(w->DBGridEh2->cellText(1, 0), QStringLiteral("A0001-B"));
+    EXPECT_EQ(w->DBGridEh2->cellText(1, 1), QString());
+    EXPECT_FALSE(w->DBGridEh2->cellValue(1, 1).isValid()) << "held as it came: null";
+}
+
+TEST_F(MissingList, FailingQueryShowsOnlyTheErrorAndLeavesTheListClosed)
+{
+    testsupport::CompanySpec spec;
+    spec.articles = 3;
+    spec.picturedEvery = 0;
+    company(spec);
+    alter({QStringLiteral("ALTER TABLE ARTICULO DROP ARTI_DES")});
+
+    struct Case {
+        const char *label;
+        bool boxShownBefore;
+    };
+    for (const Case &c : {Case{"first run", false}, Case{"after a run with rows", true}}) {
+        if (c.boxShownBefore) {
+            alter({QStringLiteral("ALTER TABLE ARTICULO ADD ARTI_DES VARCHAR(60)")});
+            f8();
+            ASSERT_EQ(w->DBGridEh2->shownRowCount(), 3);
+            alter({QStringLiteral("ALTER TABLE ARTICULO DROP ARTI_DES")});
+        }
+        window().showBanner(QStringLiteral("Conectando..."));
+        f8();
+        EXPECT_EQ(boxKinds(), std::vector<messages::BoxKind>{messages::BoxKind::Error}) << c.label;
+        if (!boxes.empty())
+            EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("ARTI_DES"))) << boxes[0].text.toStdString();
+        EXPECT_FALSE(w->CRepcliente->active()) << c.label;
+        EXPECT_EQ(w->DBGridEh2->shownRowCount(), 0) << c.label;
+        EXPECT_EQ(w->GroupBox3->isHidden(), !c.boxShownBefore) << c.label;
+        EXPECT_FALSE(w->Panel5->isHidden()) << c.label << ": the banner stays as the failure left it";
+        EXPECT_EQ(w->Panel5->caption(), QStringLiteral("Conectando...")) << c.label;
+    }
+}
+
+TEST_F(MissingList, ChangesMadeInTheGridAreGoneAfterF8FromTheGrid)
+{
+    testsupport::CompanySpec spec;
+    spec.articles = 4;
+    spec.picturedEvery = 0;
+    company(spec);
+    const Listed original = unpictured(spec);
+    Tfcargafoto &win = shown();
+    f8();
+    ASSERT_EQ(listed(), original);
+
+    QAbstractItemModel *model = win.DBGridEh2->model();
+    ASSERT_TRUE(model->setData(model->index(0, 1), QStringLiteral("cambiado")));
+    win.CRepcliente->deleteRecord(2);
+    win.CRepcliente->appendRecord({QStringLiteral("NUEVO"), QStringLiteral("fila nueva")});
+    ASSERT_NE(listed(), original);
+
+    win.DBGridEh2->setFocus();
+    ASSERT_TRUE(win.DBGridEh2->hasFocus());
+    boxes.clear();
+    press(Qt::Key_F8);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(listed(), original);
+    EXPECT_TRUE(win.DBGridEh2->hasFocus());
+    // Nothing of it reached the database.
+    const DataPacket stored = testsupport::selectAll(path, QStringLiteral("SELECT ARTI_COD, ARTI_DES FROM ARTICULO ORDER BY ARTI_COD"));
+    Listed inDatabase;
+    for (const Row &r : stored.rows)
+        inDatabase.emplace_back(r[0].toString(), r[1].toString());
+    EXPECT_EQ(inDatabase, original);
+}
+
+TEST_F(MissingList, AnyMouseButtonFocusesTheGridAndOnlyItOpensThePopupMenu)
+{
+    testsupport::CompanySpec spec;
+    spec.articles = 3;
+    spec.picturedEvery = 0;
+    company(spec);
+    Tfcargafoto &win = shown();
+    f8();
+    win.GrEncontrados->show();
+    win.GroupBox3->show();
+    QWidget *focusAtMenu = nullptr;
+    QObject::connect(win.PopupMenu1, &QMenu::aboutToShow, [&] { focusAtMenu = QApplication::focusWidget(); });
+
+    // Presses go through the window, as the platform delivers them.
+    const auto pressOn = [&](QWidget *target, Qt::MouseButton button) {
+        win.Dir->setFocus();
+        focusAtMenu = nullptr;
+        const QPoint at = target->mapTo(&win, target->rect().center());
+        QTest::mousePress(win.windowHandle(), button, {}, at);
+        QTest::mouseRelease(win.windowHandle(), button, {}, at);
+    };
+    struct Case {
+        const char *label;
+        QWidget *target;
+        Qt::MouseButton button;
+        bool menu;
+    };
+    const Case cases[] = {
+        {"left on a cell", win.DBGridEh2->viewport(), Qt::LeftButton, false},
+        {"middle on a cell", win.DBGridEh2->viewport(), Qt::MiddleButton, false},
+        {"right on a cell", win.DBGridEh2->viewport(), Qt::RightButton, true},
+        {"right on a title", win.DBGridEh2->horizontalHeader(), Qt::RightButton, true},
+        {"right on the indicator", win.DBGridEh2->verticalHeader(), Qt::RightButton, true},
+    };
+    for (const Case &c : cases) {
+        pressOn(c.target, c.button);
+        EXPECT_TRUE(win.DBGridEh2->hasFocus() || focusAtMenu == win.DBGridEh2) << c.label;
+        EXPECT_EQ(win.PopupMenu1->isVisible(), c.menu) << c.label;
+        if (c.menu)
+            EXPECT_EQ(focusAtMenu, win.DBGridEh2) << c.label << ": the grid is focused before the menu opens";
+        win.PopupMenu1->hide();
+    }
+
+    // Nowhere else: the navigator, the button bar, the found list once the box over it is hidden.
+    const auto nowhereElse = [&](QWidget *target) {
+        pressOn(target, Qt::RightButton);
+        EXPECT_FALSE(win.PopupMenu1->isVisible()) << target->objectName().toStdString();
+        win.PopupMenu1->hide();
+    };
+    nowhereElse(win.DBNavigator2);
+    nowhereElse(win.Panel1);
+    win.GroupBox3->hide();
+    nowhereElse(win.DBGridEh1->viewport());
+    win.GroupBox3->show();
+
+    // The context-menu key: the window hands it to the focused control (offscreen has no key for it).
+    const auto menuKey = [&] {
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(10, 10), win.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(win.windowHandle(), &key);
+    };
+    win.DBGridEh1->setFocus();
+    menuKey();
+    EXPECT_FALSE(win.PopupMenu1->isVisible()) << "over the found list";
+    win.DBGridEh2->setFocus();
+    menuKey();
+    EXPECT_TRUE(win.PopupMenu1->isVisible()) << "over the missing list";
+    win.PopupMenu1->hide();
+}
