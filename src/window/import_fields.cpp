@@ -2,7 +2,7 @@
 
 namespace {
 
-struct Spec {
+struct Declared {
     const char *name;
     FieldType type;
     int size;
@@ -10,7 +10,7 @@ struct Spec {
 };
 
 // ARTICULO as the lookup expects it; the run reads only whether a row comes back.
-const Spec articleFields[] = {
+const Declared articleFields[] = {
     {"ARTI_COD", FieldType::String, 15, true},        {"GRUP_COD", FieldType::String, 2, false},
     {"SUBG_COD", FieldType::String, 3, false},        {"MARC_COD", FieldType::String, 3, false},
     {"ARTI_DES", FieldType::String, 60, true},        {"ARTI_DESVAR", FieldType::FixedChar, 1, true},
@@ -37,7 +37,7 @@ const Spec articleFields[] = {
     {"ARTI_DTOMAX", FieldType::FMTBcd, 0, false},     {"ARTI_CUM", FieldType::String, 15, false},
 };
 
-const Spec pictureFields[] = {
+const Declared pictureFields[] = {
     {"ARTI_COD", FieldType::String, 15, true},
     {"FTAR_ITEM", FieldType::Integer, 0, true},
     {"FTAR_IMAGEN", FieldType::Blob, 0, false},
@@ -45,11 +45,11 @@ const Spec pictureFields[] = {
 };
 
 template <size_t N>
-void declare(TClientDataSet &dataSet, const Spec (&specs)[N])
+void declare(TClientDataSet &dataSet, const Declared (&declared)[N])
 {
     if (!dataSet.fields().empty())
         return;
-    for (const Spec &s : specs)
+    for (const Declared &s : declared)
         dataSet.addField({QString::fromLatin1(s.name), s.type, s.size, s.required, {}});
 }
 
