@@ -21,7 +21,10 @@ int show(const Box &box, QMessageBox::Icon icon, bool centreOnScreen = false)
     if (interceptor())
         return interceptor()(box);
     const bool okCancel = (box.flags & 0x0F) == MB_OKCANCEL;
-    QMessageBox mb(icon, box.caption, box.text, okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+    // The system's boxes break lines at a CR too; Qt's break only at LF.
+    QString shown = box.text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox mb(icon, box.caption, shown, okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                    QApplication::activeWindow());
     if (centreOnScreen) {
         mb.adjustSize();
