@@ -82,7 +82,7 @@ QStringList makeFiles(const QString &root, int count, qsizetype &largest)
 
 QString baseCompany(const QString &root, bool pictured)
 {
-    const QString path = testsupport::createCompany(root, QStringLiteral("01"), testsupport::CompanySpec{articles, 0});
+    const QString path = testsupport::createCompany(root, QStringLiteral("01"), testsupport::CompanySetup{articles, 0});
     if (pictured)
         testsupport::runSql(path, {QStringLiteral(
             "EXECUTE BLOCK AS DECLARE c VARCHAR(15); DECLARE i INTEGER; BEGIN "

@@ -107,10 +107,10 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    testsupport::CompanySpec spec;
-    spec.articles = articles;
-    spec.picturedEvery = 0;
-    const QString database = testsupport::createCompany(tmp.path(), QStringLiteral("01"), spec);
+    testsupport::CompanySetup setup;
+    setup.articles = articles;
+    setup.picturedEvery = 0;
+    const QString database = testsupport::createCompany(tmp.path(), QStringLiteral("01"), setup);
     std::printf("database: %d articles without a picture, made in %.0f ms\n", articles, double(clock.elapsed()));
 
     // isql-fb's own start (engine, attach) is timed apart with a query that returns nothing.

@@ -13,7 +13,7 @@ protected:
         FirebirdTest::SetUp();
         if (HasFatalFailure())
             return;
-        path = testsupport::createCompany(folder.path(), QStringLiteral("01"), spec);
+        path = testsupport::createCompany(folder.path(), QStringLiteral("01"), setup);
         module = std::make_unique<Tfdm>();
         point(module->Contavo, path);
     }
@@ -35,7 +35,7 @@ protected:
     // engine as the connection, never the other one.
     QString reach() const { return needsServer() ? testsupport::overServer(path) : path; }
 
-    testsupport::CompanySpec spec;
+    testsupport::CompanySetup setup;
     QString path;
     std::unique_ptr<Tfdm> module;
 };

@@ -117,7 +117,7 @@ TEST_F(EmbeddedConnection, ClosingClosesTheOpenQueriesFirst)
     EXPECT_FALSE(module->Contavo->connected());
 
     // Connecting to another company: the queries run there, not on statements of the first.
-    testsupport::CompanySpec other;
+    testsupport::CompanySetup other;
     other.articles = 3;
     const QString second = testsupport::createCompany(folder.path(), "02", other);
     module->Contavo->Params().setValue("Database", second);

@@ -40,8 +40,8 @@ TEST_F(Provider, ACommandTextBecomesTheQueryText)
     EXPECT_EQ(p.columns[0].name, "ARTI_COD");
     EXPECT_EQ(p.columns[1].name, "ARTI_DES");
     QStringList codes;
-    for (int i = 1; i <= spec.articles; ++i)
-        if (!testsupport::articlePictured(i, spec))
+    for (int i = 1; i <= setup.articles; ++i)
+        if (!testsupport::articlePictured(i, setup))
             codes << testsupport::articleCode(i);
     ASSERT_EQ(p.rows.size(), size_t(codes.size()));
     for (size_t r = 0; r < p.rows.size(); ++r)

@@ -147,8 +147,8 @@ TEST_F(Reads, LookupsReuseOnePreparedStatement)
 {
     for (int i = 1; i <= 30; ++i) {
         module->TArticulo->setParam("COD", testsupport::articleCode(i));
-        EXPECT_EQ(module->TArticulo->openAll().rows.size(), i <= spec.articles ? 1u : 0u);
-        EXPECT_EQ(module->TArticulo->hasAnyRow(), i <= spec.articles);
+        EXPECT_EQ(module->TArticulo->openAll().rows.size(), i <= setup.articles ? 1u : 0u);
+        EXPECT_EQ(module->TArticulo->hasAnyRow(), i <= setup.articles);
     }
     module->QBorrar->setSQL("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
                             "AND MON$SQL_TEXT LIKE 'SELECT * FROM ARTICULO%'");

@@ -79,9 +79,9 @@ QString articleDescription(int number)
     return QString::fromUtf8(descriptions[(number - 1) % n]) + QLatin1Char(' ') + QString::number(number);
 }
 
-bool articlePictured(int number, const CompanySpec &spec)
+bool articlePictured(int number, const CompanySetup &setup)
 {
-    return spec.picturedEvery > 0 && number % spec.picturedEvery == 0;
+    return setup.picturedEvery > 0 && number % setup.picturedEvery == 0;
 }
 
 QByteArray articlePicture(int number)
@@ -89,7 +89,7 @@ QByteArray articlePicture(int number)
     return QByteArray("\xFF\xD8\xFF\xE0 picture of ") + articleCode(number).toLatin1() + QByteArray("\0\x01\x02", 3);
 }
 
-QString createCompany(const QString &serverFolder, const QString &company, const CompanySpec &spec)
+QString createCompany(const QString &serverFolder, const QString &company, const CompanySetup &setup)
 {
     const QString path = companyPath(serverFolder, company);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -141,7 +141,7 @@ QString createCompany(const QString &serverFolder, const QString &company, const
                                         "ARTI_EXIST, ARTI_UNIDAD, TAIV_COD, ARTI_FECHA, ARTI_PRECIO, ARTI_PESO, "
                                         "ARTI_CICLO, ARTI_FOTO) VALUES (?, ?, 'N', 'P', 'S', 'UND', 1, ?, ?, ?, ?, ?)"));
     fb::InputMessage message;
-    for (int i = 1; i <= spec.articles; ++i) {
+    for (int i = 1; i <= setup.articles; ++i) {
         const std::vector<QVariant> values = {
             articleCode(i),
             articleDescription(i),
@@ -149,7 +149,7 @@ QString createCompany(const QString &serverFolder, const QString &company, const
             i * 1.25,
             i / 8.0,
             i % 7,
-            articlePictured(i, spec) ? QVariant(articlePicture(i)) : QVariant(),
+            articlePictured(i, setup) ? QVariant(articlePicture(i)) : QVariant(),
         };
         message.bind(insert.input(), values, *attachment, t);
         insert.execute(t, message.metadata(), message.buffer(), nullptr);

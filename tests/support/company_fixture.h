@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-struct CompanySpec {
+struct CompanySetup {
     int articles = 20;
     int picturedEvery = 3; // every K-th article has ARTI_FOTO set; 0: none has
 };
@@ -26,12 +26,12 @@ const std::vector<ArticleColumn> &articleColumns();
 QString companyPath(const QString &serverFolder, const QString &company);
 // Creates the database through the embedded engine (page size 16 KB, forced writes, dialect 3,
 // default character set WIN1252) and fills it in one transaction; returns its path.
-QString createCompany(const QString &serverFolder, const QString &company, const CompanySpec &spec = {});
+QString createCompany(const QString &serverFolder, const QString &company, const CompanySetup &setup = {});
 
 // The sample articles, numbered from 1: "A0001"...; accented descriptions.
 QString articleCode(int number);
 QString articleDescription(int number);
-bool articlePictured(int number, const CompanySpec &spec);
+bool articlePictured(int number, const CompanySetup &setup);
 QByteArray articlePicture(int number);
 
 // Runs the statements in one transaction. A plain path goes through the embedded engine, "host:path"

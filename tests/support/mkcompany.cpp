@@ -12,7 +12,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    testsupport::CompanySpec spec;
+    testsupport::CompanySetup setup;
     QStringList positional;
     bool ok = true;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -21,7 +21,7 @@ int main(int argc, char **argv)
             bool number = false;
             const int value = args[++i].toInt(&number);
             ok = ok && number && value >= 0;
-            (a == QLatin1String("--articles") ? spec.articles : spec.picturedEvery) = value;
+            (a == QLatin1String("--articles") ? setup.articles : setup.picturedEvery) = value;
         } else if (a.startsWith(QLatin1String("--"))) {
             ok = false;
         } else {
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        const QString path = testsupport::createCompany(positional[0], positional[1], spec);
+        const QString path = testsupport::createCompany(positional[0], positional[1], setup);
         std::printf("%s\n", qPrintable(path));
     } catch (const Exception &e) {
         std::fprintf(stderr, "mkcompany: %s\n", e.what());

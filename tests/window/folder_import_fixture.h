@@ -19,7 +19,7 @@ protected:
         CargafotoTest::SetUp();
         ASSERT_TRUE(testsupport::firebirdAvailable(false));
         company = testsupport::createCompany(tmp.filePath(QStringLiteral("srv")), QStringLiteral("01"),
-                                             testsupport::CompanySpec{20, 0});
+                                             testsupport::CompanySetup{20, 0});
         // Box records carry what the window showed at that moment.
         messages::setInterceptor([this](const messages::Box &box) {
             boxes.push_back(box);

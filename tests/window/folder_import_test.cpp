@@ -255,7 +255,7 @@ TEST_F(FolderImportTest, ATableThatDoesNotFitEndsTheRunBeforeAnythingIsStored)
         w.reset();
         fdm->Contavo->setConnected(false);
         company = testsupport::createCompany(tmp.filePath(QString("srv-%1").arg(&c - cases)), "01",
-                                             testsupport::CompanySpec{20, 0});
+                                             testsupport::CompanySetup{20, 0});
         testsupport::runSql(company, {c.ddl});
         fdm->Contavo->Params().setValue("Database", company);
         fdm->Contavo->setConnected(true);

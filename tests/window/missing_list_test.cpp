@@ -20,11 +20,11 @@ using Listed = std::vector<std::pair<QString, QString>>;
 const QString kNothingMissing = QStringLiteral("No hay artículos sin imagen.");
 
 // Fixture articles A0001... that have no picture, in code order, with their descriptions.
-Listed unpictured(const testsupport::CompanySpec &spec)
+Listed unpictured(const testsupport::CompanySetup &setup)
 {
     Listed out;
-    for (int n = 1; n <= spec.articles; ++n)
-        if (!testsupport::articlePictured(n, spec))
+    for (int n = 1; n <= setup.articles; ++n)
+        if (!testsupport::articlePictured(n, setup))
             out.emplace_back(testsupport::articleCode(n), testsupport::articleDescription(n));
     return out;
 }
@@ -55,9 +55,9 @@ protected:
     }
 
     // A company database, with Contavo set up for it as the connection step leaves it.
-    void company(const testsupport::CompanySpec &spec)
+    void company(const testsupport::CompanySetup &setup)
     {
-        path = testsupport::createCompany(tmp.filePath(QStringLiteral("srv")), QStringLiteral("01"), spec);
+        path = testsupport::createCompany(tmp.filePath(QStringLiteral("srv")), QStringLiteral("01"), setup);
         fdm->Contavo->setConnected(false);
         fdm->Contavo->Params().setValue(QStringLiteral("Database"), path);
         fdm->Contavo->setConnected(true);
@@ -106,12 +106,12 @@ protected:
 
 TEST_F(MissingList, ListsEveryArticleWithoutPictureInCodeOrderWithItsAccents)
 {
-    testsupport::CompanySpec spec; // 20 articles, every third one pictured
-    company(spec);
+    testsupport::CompanySetup setup; // 20 articles, every third one pictured
+    company(setup);
     // Inserted last but first by code; an empty picture is a picture, only a null one is missing.
     change({insertArticle(QStringLiteral("0-ULTIMO"), QStringLiteral("Último: ¿añadido?")),
             QStringLiteral("UPDATE ARTICULO SET ARTI_FOTO = x'' WHERE ARTI_COD = 'A0001'")});
-    Listed expected = unpictured(spec);
+    Listed expected = unpictured(setup);
     expected.erase(expected.begin()); // A0001
     expected.insert(expected.begin(), {QStringLiteral("0-ULTIMO"), QStringLiteral("Último: ¿añadido?")});
 
@@ -133,10 +133,10 @@ TEST_F(MissingList, ListsEveryArticleWithoutPictureInCodeOrderWithItsAccents)
 
 TEST_F(MissingList, NothingMissingSaysSoAndLeavesTheBoxAsItWas)
 {
-    testsupport::CompanySpec spec;
-    spec.articles = 4;
-    spec.picturedEvery = 1;
-    company(spec);
+    testsupport::CompanySetup setup;
+    setup.articles = 4;
+    setup.picturedEvery = 1;
+    company(setup);
     const auto nothingMissing = [&](bool boxShown, const char *when) {
         ASSERT_EQ(boxes.size(), 1u) << when;
         EXPECT_EQ(boxes[0].kind, messages::BoxKind::Plain) << when;
@@ -165,10 +165,10 @@ TEST_F(MissingList, NothingMissingSaysSoAndLeavesTheBoxAsItWas)
 
 TEST_F(MissingList, NullDescriptionIsAnEmptyCell)
 {
-    testsupport::CompanySpec spec;
-    spec.articles = 2;
-    spec.picturedEvery = 0;
-    company(spec);
+    testsupport::CompanySetup setup;
+    setup.articles = 2;
+    setup.picturedEvery = 0;
+    company(setup);
     alter({QStringLiteral("ALTER TABLE ARTICULO ALTER ARTI_DES DROP NOT NULL")});
     change({insertArticle(QStringLiteral("A0001-B"), QString())});
 
@@ -182,10 +182,10 @@ TEST_F(MissingList, NullDescriptionIsAnEmptyCell)
 
 TEST_F(MissingList, FailingQueryShowsOnlyTheErrorAndLeavesTheListClosed)
 {
-    testsupport::CompanySpec spec;
-    spec.articles = 3;
-    spec.picturedEvery = 0;
-    company(spec);
+    testsupport::CompanySetup setup;
+    setup.articles = 3;
+    setup.picturedEvery = 0;
+    company(setup);
     alter({QStringLiteral("ALTER TABLE ARTICULO DROP ARTI_DES")});
 
     struct Case {
@@ -214,11 +214,11 @@ TEST_F(MissingList, FailingQueryShowsOnlyTheErrorAndLeavesTheListClosed)
 
 TEST_F(MissingList, ChangesMadeInTheGridAreGoneAfterF8FromTheGrid)
 {
-    testsupport::CompanySpec spec;
-    spec.articles = 4;
-    spec.picturedEvery = 0;
-    company(spec);
-    const Listed original = unpictured(spec);
+    testsupport::CompanySetup setup;
+    setup.articles = 4;
+    setup.picturedEvery = 0;
+    company(setup);
+    const Listed original = unpictured(setup);
     Tfcargafoto &win = shown();
     f8();
     ASSERT_EQ(listed(), original);
@@ -246,10 +246,10 @@ TEST_F(MissingList, ChangesMadeInTheGridAreGoneAfterF8FromTheGrid)
 
 TEST_F(MissingList, AnyMouseButtonFocusesTheGridAndOnlyItOpensThePopupMenu)
 {
-    testsupport::CompanySpec spec;
-    spec.articles = 3;
-    spec.picturedEvery = 0;
-    company(spec);
+    testsupport::CompanySetup setup;
+    setup.articles = 3;
+    setup.picturedEvery = 0;
+    company(setup);
     Tfcargafoto &win = shown();
     f8();
     win.GrEncontrados->show();
