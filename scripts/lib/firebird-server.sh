@@ -13,6 +13,7 @@ fb_listening() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
 fb_server_start() {
   if fb_listening; then
     echo "firebird: a server already listens on 127.0.0.1:3050; using it"
+    fb_login_through_server
     return 0
   fi
   # The login is made on the security database through the embedded engine, before the
@@ -28,6 +29,24 @@ fb_server_start() {
   done
   echo "firebird: the server did not start; see /tmp/cargafot-firebird.log" >&2
   return 1
+}
+
+# A server started by someone else (the package's own start, say) holds the security database, so the
+# login is made through it as SYSDBA, on a scratch database, when the package's password is readable.
+fb_login_through_server() {
+  local pwfile=/etc/firebird/3.0/SYSDBA.password
+  [ -r "$pwfile" ] || return 0
+  local ISC_PASSWORD=""
+  # shellcheck disable=SC1090
+  . "$pwfile"
+  [ -n "$ISC_PASSWORD" ] || return 0
+  local scratch
+  scratch=$(mktemp -d)
+  chmod 0777 "$scratch"
+  printf "CREATE DATABASE '127.0.0.1:%s/login.fdb' USER SYSDBA PASSWORD '%s';\nCREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\nDROP DATABASE;\n" \
+    "$scratch" "$ISC_PASSWORD" "$CARGAFOT_TEST_USER" "$CARGAFOT_TEST_PASSWORD" | isql-fb -q >/dev/null 2>&1 \
+    || echo "firebird: could not make the test login through the running server" >&2
+  rm -rf "$scratch"
 }
 
 fb_server_stop() {
