@@ -67,15 +67,7 @@ std::unique_ptr<Attachment> Attachment::create(const AttachOptions &options, con
 
 Attachment::~Attachment()
 {
-    if (!handle_)
-        return;
-    // A failed detach (connection already lost) leaves only the handle to let go of.
-    Status st;
-    try {
-        handle_->detach(st.get());
-    } catch (const FbException &) {
-        handle_->release();
-    }
+    endOrRelease(handle_, [](IAttachment *h, ThrowStatusWrapper *st) { h->detach(st); });
     handle_ = nullptr;
 }
 

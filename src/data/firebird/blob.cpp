@@ -14,12 +14,7 @@ constexpr unsigned maxSegment = 65535;
 // Lets go of a blob that an error left open.
 void drop(IBlob *blob)
 {
-    Status st;
-    try {
-        blob->cancel(st.get());
-    } catch (const FbException &) {
-        blob->release();
-    }
+    endOrRelease(blob, [](IBlob *h, ThrowStatusWrapper *st) { h->cancel(st); });
 }
 } // namespace
 

@@ -53,4 +53,20 @@ auto guarded(F &&work)
     }
 }
 
+// Ends a handle with its closing call (close, free, detach, rollback, cancel). When that call fails,
+// the connection is gone and there is nothing left to end: the handle is only let go of.
+// Never raises, so destructors can use it.
+template <typename Handle, typename End>
+void endOrRelease(Handle *handle, End &&end) noexcept
+{
+    if (!handle)
+        return;
+    Status status;
+    try {
+        std::forward<End>(end)(handle, status.get());
+    } catch (const Firebird::FbException &) {
+        handle->release();
+    }
+}
+
 } // namespace fb

@@ -10,14 +10,7 @@ using namespace Firebird;
 
 Cursor::~Cursor()
 {
-    if (!handle_)
-        return;
-    Status st;
-    try {
-        handle_->close(st.get());
-    } catch (const FbException &) {
-        handle_->release();
-    }
+    endOrRelease(handle_, [](IResultSet *h, ThrowStatusWrapper *st) { h->close(st); });
 }
 
 bool Cursor::fetchNext(unsigned char *buffer)
@@ -56,14 +49,7 @@ Statement::~Statement()
 {
     input_.reset();
     output_.reset();
-    if (!handle_)
-        return;
-    Status st;
-    try {
-        handle_->free(st.get());
-    } catch (const FbException &) {
-        handle_->release();
-    }
+    endOrRelease(handle_, [](IStatement *h, ThrowStatusWrapper *st) { h->free(st); });
 }
 
 bool Statement::returnsCursor() const

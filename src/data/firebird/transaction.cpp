@@ -32,16 +32,8 @@ Transaction::Transaction(Attachment &attachment, const TransactionOptions &optio
 
 Transaction::~Transaction()
 {
-    if (!handle_)
-        return;
-    // Dropped while running: an error ended the work, undo it. A failed rollback (connection lost)
-    // leaves nothing to do but let go of the handle.
-    Status st;
-    try {
-        handle_->rollback(st.get());
-    } catch (const FbException &) {
-        handle_->release();
-    }
+    // Dropped while running: an error ended the work, undo it.
+    endOrRelease(handle_, [](ITransaction *h, ThrowStatusWrapper *st) { h->rollback(st); });
     handle_ = nullptr;
 }
 
