@@ -67,15 +67,18 @@ QString FolderImport::extensionOf(const QString &name)
 QByteArray FolderImport::readFile(const QString &path)
 {
     // Non-blocking, so that a FIFO put in place of the file cannot hang the window.
+    const auto cannotOpen = [&path](const QString &why) {
+        return EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
+    };
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemError(errno)));
+        throw cannotOpen(systemError(errno));
     FileHandle file(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemError(errno)));
+        throw cannotOpen(systemError(errno));
     if (!S_ISREG(info.st_mode))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(path));
+        throw cannotOpen(QStringLiteral("It is not a regular file"));
 
     // One buffer of the file's size, filled in place; a file that grows meanwhile is read to its end.
     QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
