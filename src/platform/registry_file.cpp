@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,34 @@ std::optional<QByteArray> hexBytes(const QString &text)
     return out;
 }
 
+// A value line split into its name (empty for the key's default value, "@") and the data after
+// "=", both trimmed; nothing when the line is no value.
+std::optional<std::pair<QString, QString>> splitValue(const QString &line)
+{
+    qsizetype pos = 0;
+    QString name;
+    if (line.startsWith(QLatin1Char('@'))) {
+        pos = 1;
+    } else if (line.startsWith(QLatin1Char('"'))) {
+        const auto n = quoted(line, pos);
+        if (!n)
+            return std::nullopt;
+        name = *n;
+    } else {
+        return std::nullopt;
+    }
+    const QString rest = line.mid(pos).trimmed();
+    if (!rest.startsWith(QLatin1Char('=')))
+        return std::nullopt;
+    return std::pair{name, rest.mid(1).trimmed()};
+}
+
+bool isHexValue(const QString &line)
+{
+    const auto value = splitValue(line);
+    return value && value->second.startsWith(QLatin1String("hex"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 QString RegistryFile::normalPath(const QString &path)
@@ -83,7 +112,8 @@ std::optional<RegistryFile> RegistryFile::parse(const QByteArray &bytes)
         if (firstLine == kHeader4.toLatin1()) {
             text = ansi::decode(body);
         } else {
-            QStringDecoder utf8(QStringDecoder::Utf8);
+            // Stateless: a sequence cut off by the end of the file is an error too, not pending.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             text = utf8(body);
             if (utf8.hasError())
                 return std::nullopt;
@@ -115,8 +145,8 @@ bool RegistryFile::parseText(const QString &text)
     QString key; // lower-case path of the section being read; empty before the first one
     while (i < lines.size()) {
         QString line = lines[i++].trimmed();
-        // A trailing backslash carries the line on into the next one (long hex lists).
-        while (line.endsWith(QLatin1Char('\\')) && i < lines.size()) {
+        // A trailing backslash carries hex data on into the next line; anywhere else it is text.
+        while (line.endsWith(QLatin1Char('\\')) && isHexValue(line) && i < lines.size()) {
             line.chop(1);
             line += lines[i++].trimmed();
         }
@@ -144,22 +174,12 @@ bool RegistryFile::parseText(const QString &text)
 
 bool RegistryFile::parseValue(const QString &line, const QString &key)
 {
+    const auto split = splitValue(line);
+    if (!split)
+        return false;
     Value v;
-    qsizetype pos = 0;
-    if (line.startsWith(QLatin1Char('@'))) {
-        pos = 1; // the key's default value
-    } else if (line.startsWith(QLatin1Char('"'))) {
-        const auto name = quoted(line, pos);
-        if (!name)
-            return false;
-        v.name = *name;
-    } else {
-        return false;
-    }
-    QString rest = line.mid(pos).trimmed();
-    if (!rest.startsWith(QLatin1Char('=')))
-        return false;
-    rest = rest.mid(1).trimmed();
+    v.name = split->first;
+    const QString &rest = split->second;
 
     if (rest.startsWith(QLatin1Char('"'))) {
         qsizetype at = 0;

@@ -108,6 +108,8 @@ TEST(Registry, ValueKindsAndFileForms)
         {"names and key paths in any letter case, comments skipped",
          kHeader5 + "; exported\r\n[hkey_local_machine\\SOFTWARE\\tarvex\\CONTAVO2021]\r\n\"DIRECTORIO\"=\"D:\\\\c\"\r\n",
          QStringLiteral("D:\\c"), {}},
+        {"a comment ending in a backslash is not carried on",
+         win + "; carpeta C:\\\r\n\"Directorio\"=\"C:\\\\x\"\r\n", QStringLiteral("C:\\x"), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +137,9 @@ TEST(Registry, OpenKeyFailsWithoutRaisingOnMissingOrMalformedFiles)
         {"empty file", QByteArray()},
         {"no header", kKey + "\"Directorio\"=\"x\"\r\n"},
         {"unterminated string", kHeader5 + kKey + "\"Directorio\"=\"x\r\n"},
+        // In a comment, so that only the decoding can refuse them.
+        {"UTF-8 sequence cut short inside the file", kHeader5 + "; nota \xE2\x82\r\n" + kKey},
+        {"UTF-8 sequence cut short at the end of the file", kHeader5 + kKey + "; nota \xE2\x82"},
         {"bad hex", kHeader5 + kKey + "\"Directorio\"=hex(2):4g,00\r\n"},
         {"value before any key", kHeader5 + "\"Directorio\"=\"x\"\r\n" + kKey},
         {"unknown root", kHeader5 + "[HKEY_NOWHERE\\Software\\Tarvex\\Contavo2021]\r\n"},
