@@ -86,7 +86,8 @@ public:
     // The popup commands' print component and save dialog.
     std::unique_ptr<TPrintDBGridEh> PrintDBGridEh1;
     TSaveDialog *SaveDialog1 = nullptr;
-    // PrintDBGridEh1's preview window: made at the first preview, then reused.
+    // PrintDBGridEh1's preview window: made at the first preview, then reused; it prints its own
+    // copy of the report.
     TPrintPreview *previewWindow = nullptr;
     // Pairs that nothing opens; building them binds their providers, nothing more.
     TClientDataSet *CConfiguracion;

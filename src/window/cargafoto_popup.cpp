@@ -74,18 +74,18 @@ void Tfcargafoto::ppmSelectAllClick(QObject *)
 
 void Tfcargafoto::ppmPreviewClick(QObject *)
 {
+    // Both checks come first: a preview that stops leaves the component and the open window as
+    // they were.
     TDBGridEh *grid = focusedListGrid(this);
-    if (!grid)
+    if (!grid || !listOpen(*grid))
         return;
-    // Every row and visible column, whatever is selected; the report keeps this picture of the list.
+    // Every row and visible column, whatever is selected; the window keeps this picture of the list.
     PrintDBGridEh1->setGrid(selectionOf(*grid, true));
     PrintDBGridEh1->setSubstitutions(
         {{QStringLiteral("%[Today]"), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)}});
-    if (!listOpen(*grid))
-        return;
     if (!previewWindow)
-        previewWindow = new TPrintPreview(*PrintDBGridEh1, this);
-    previewWindow->showReport();
+        previewWindow = new TPrintPreview(this);
+    previewWindow->showReport(*PrintDBGridEh1);
 }
 
 void Tfcargafoto::ppmSaveSelectionClick(QObject *)

@@ -1,21 +1,20 @@
 #include "window/print_preview.h"
 
-#include "window/report/print_dbgrid.h"
-
 #include <QPrintPreviewWidget>
 #include <QScreen>
 
-TPrintPreview::TPrintPreview(TPrintDBGridEh &report, QWidget *parent)
+TPrintPreview::TPrintPreview(QWidget *parent)
     : QPrintPreviewDialog(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowModality(Qt::NonModal);
     pages_ = findChild<QPrintPreviewWidget *>();
-    connect(this, &QPrintPreviewDialog::paintRequested, this, [&report](QPrinter *printer) { report.print(printer); });
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) { report_.print(printer); });
 }
 
-void TPrintPreview::showReport()
+void TPrintPreview::showReport(const TPrintDBGridEh &report)
 {
+    report_ = report;
     // The dialog lays its pages out by itself only at its first showing; later reports are laid
     // out here, before it is shown again.
     if (shown_)

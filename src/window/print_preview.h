@@ -2,26 +2,30 @@
 // The preview window of the grid report: a window of its own beside the main window, not modal,
 // made at the first preview and reused by every later one, which replaces its pages. Closing it
 // hides it; it ends with its parent.
+#include "window/report/print_dbgrid.h"
+
 #include <QPrintPreviewDialog>
 
 class QPrintPreviewWidget;
-class TPrintDBGridEh;
 
 class TPrintPreview : public QPrintPreviewDialog {
     Q_OBJECT
 public:
-    // report: the component whose layout fills the pages; it must outlive the window.
-    TPrintPreview(TPrintDBGridEh &report, QWidget *parent);
+    explicit TPrintPreview(QWidget *parent);
 
-    // Lays the report out again and shows the pages: restored when minimised, raised, activated.
-    void showReport();
+    // Takes its own copy of the report (rows, titles, date, texts), lays it out and shows the
+    // pages: restored when minimised, raised, activated. Printing and page setup lay out that
+    // copy again, whatever happens to the list or the component afterwards.
+    void showReport(const TPrintDBGridEh &report);
 
+    const TPrintDBGridEh &report() const { return report_; }
     // The page view inside the window.
     QPrintPreviewWidget *pages() const { return pages_; }
 
 private:
-    QPrintPreviewWidget *pages_;
     void placeBesideOwner();
 
+    TPrintDBGridEh report_;
+    QPrintPreviewWidget *pages_;
     bool shown_ = false;
 };

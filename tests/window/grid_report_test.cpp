@@ -1,9 +1,9 @@
+#include "pdf_text.h"
 #include "window/report/print_dbgrid.h"
 
 #include <QDir>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -42,28 +42,7 @@ protected:
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
         EXPECT_TRUE(report.print(&printer));
-
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
-        EXPECT_TRUE(pdftotext.waitForFinished(30000));
-        EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
-        QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
-        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-            pages.removeLast();
-        return pages;
-    }
-
-    // Each text found after the one before it.
-    static void expectInOrder(const QString &page, const QStringList &texts)
-    {
-        qsizetype at = 0;
-        for (const QString &text : texts) {
-            const qsizetype found = page.indexOf(text, at);
-            EXPECT_GE(found, 0) << "missing or out of order: " << text.toStdString() << "\n"
-                                << page.toStdString();
-            if (found >= 0)
-                at = found + text.size();
-        }
+        return pdfPages(pdf);
     }
 
     QTemporaryDir dir_{testRoot() + "/report-XXXXXX"};

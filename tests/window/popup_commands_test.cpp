@@ -1,6 +1,7 @@
 // The missing-picture list's popup commands through the window: what each takes from the list,
 // where the focus must be, and what the clipboard, the preview window and the export files get.
 #include "cargafoto_fixture.h"
+#include "pdf_text.h"
 #include "platform/list_grid.h"
 #include "window/clipboard_copy.h"
 #include "window/export/export_formats.h"
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 
 namespace {
 
@@ -252,7 +254,7 @@ TEST_F(PopupCommandsTest, PreviewOpensOneWindowBesideTheMainWindowAndReusesIt)
     EXPECT_EQ(win.previewWindow, preview);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_GT(preview->pages()->pageCount(), 1);
-    EXPECT_EQ(preview->pages()->pageCount(), win.PrintDBGridEh1->lastPageCount());
+    EXPECT_EQ(preview->pages()->pageCount(), preview->report().lastPageCount());
 
     preview->showMinimized();
     QApplication::processEvents();
@@ -262,6 +264,36 @@ TEST_F(PopupCommandsTest, PreviewOpensOneWindowBesideTheMainWindowAndReusesIt)
     EXPECT_EQ(win.previewWindow, preview);
     EXPECT_FALSE(preview->windowState() & Qt::WindowMinimized);
     EXPECT_EQ(win.findChildren<TPrintPreview *>().size(), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PopupCommandsTest, AnOpenPreviewPrintsItsOwnReportAfterTheListCloses)
+{
+    threeArticles();
+    Tfcargafoto &win = *w;
+    pick(win.ppmPreview);
+    TPrintPreview *preview = win.previewWindow;
+    ASSERT_NE(preview, nullptr);
+    const QString date = win.PrintDBGridEh1->substitutions().at(0).second;
+
+    // The list closes, as a later F8 that fails leaves it: a preview now stops at its check and
+    // changes neither the component nor the open window.
+    win.CRepcliente->close();
+    focusedList();
+    pick(win.ppmPreview);
+    EXPECT_EQ(win.PrintDBGridEh1->grid().rows.size(), 3u);
+    EXPECT_TRUE(preview->isVisible());
+
+    // Printing from the window lays its own copy out again.
+    const QString pdf = tmp.filePath(QStringLiteral("preview.pdf"));
+    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->printer()->setOutputFileName(pdf);
+    preview->pages()->print();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    expectInOrder(pages[0], {"Busqueda de Artículos", "Código", "Descripción", "B2", "Tornillo", "A1",
+                             "Tuerca \"grande\"", "C3", "Arandela", "Impreso: " + date});
+    EXPECT_EQ(preview->pages()->pageCount(), 1);
     EXPECT_TRUE(boxes.empty());
 }
 
