@@ -32,7 +32,7 @@ public:
             dpb->insertString(&st_, isc_dpb_user_name, login.user.toLatin1().constData());
         if (!login.password.isEmpty())
             dpb->insertString(&st_, isc_dpb_password, login.password.toLatin1().constData());
-        dpb->insertString(&st_, isc_dpb_lc_ctype, "WIN1252");
+        // No character set, as the program's connection asks for none.
         attachment_ = fb::Client::instance().provider->attachDatabase(
             &st_, QFile::encodeName(login.database).constData(), dpb->getBufferLength(&st_), dpb->getBuffer(&st_));
         dpb->dispose();

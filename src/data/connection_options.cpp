@@ -43,11 +43,6 @@ ConnectionOptions ConnectionOptions::read(const ConnectionParams &params, const 
     return o;
 }
 
-QString ConnectionOptions::attachmentCharSet() const
-{
-    return serverCharSet.isEmpty() ? QStringLiteral("WIN1252") : serverCharSet;
-}
-
 fb::TransactionOptions ConnectionOptions::transaction(bool readOnly) const
 {
     fb::TransactionOptions t;

@@ -11,7 +11,9 @@ struct ConnectionOptions {
     QString userName;
     QString password;
     QString role;
-    QString serverCharSet; // empty when the list names none
+    // Handed to the attachment as it stands; empty: no character set is asked for, so texts
+    // arrive as the database stores them and parameters are taken in their column's set.
+    QString serverCharSet;
     bool waitOnLocks = false;
     bool commitRetain = false;
     enum class Isolation { ReadCommitted, RepeatableRead };
@@ -22,9 +24,6 @@ struct ConnectionOptions {
     // driverName forms the name of the isolation line ("Interbase TransIsolation").
     static ConnectionOptions read(const ConnectionParams &params, const QString &driverName);
 
-    // The character set the attachment asks for: the list's, else Windows-1252, the code page of
-    // every text this program reads or writes.
-    QString attachmentCharSet() const;
     fb::TransactionOptions transaction(bool readOnly) const;
 };
 

@@ -74,7 +74,7 @@ void TSQLConnection::open()
     attach.user = options.userName;
     attach.password = options.password;
     attach.role = options.role;
-    attach.charset = options.attachmentCharSet();
+    attach.charset = options.serverCharSet;
     attach.dialect = options.sqlDialect;
     // BlobSize needs no handling: every component reads blobs whole. CommitRetain has nothing to
     // retain: each read and each insert runs in a transaction of its own that ends at its commit.

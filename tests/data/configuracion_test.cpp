@@ -1,4 +1,5 @@
 #include "company_test.h"
+#include "platform/ansi.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 
@@ -173,6 +174,56 @@ TEST_F(ConfigurationOverServer, ReloadReplacesTheRowsOfTheEarlierLoad)
     EXPECT_EQ(module->configuracion("VENTAS", "FACTURA", "PREFIJO"), "");
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(rows()->currentRow(), 0);
+}
+
+// Columns of a wider set may hold characters that Windows-1252 lacks. With no character set asked
+// for (the module's line is empty), every row loads, each text its stored bytes read as
+// Windows-1252; asked for Windows-1252, the server converts, and refuses what that set lacks.
+TEST_F(Configuration, RowsOfAWiderCharacterSetLoadAsTheirStoredBytes)
+{
+    const QString transliterate = "Cannot transliterate character between character sets";
+    const auto companyOf = [&](const QString &code, const QString &charset, const QString &line) {
+        module->Contavo->setConnected(false);
+        module->Contavo->Params().setValue("ServerCharSet", line);
+        path = testsupport::createCompany(folder.path(), code, {0, 0, charset});
+        point(module->Contavo, path);
+    };
+    struct Case {
+        const char *charset;
+        std::vector<std::pair<QString, QString>> values; // SQL of a stored value, the text it reads as
+    };
+    const Case cases[] = {
+        {"UTF8",
+         {{"'Señal €'", ansi::decode(QString("Señal €").toUtf8())},
+          {"CAST(x'CEA9' AS VARCHAR(100) CHARACTER SET UTF8)", ansi::decode("\xCE\xA9")}}}, // an omega
+        {"ISO8859_2", {{"CAST(x'50F5' AS VARCHAR(100) CHARACTER SET ISO8859_2)", "P\u00F5"}}}, // "Pő"
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.charset);
+        companyOf(c.charset, c.charset, "");
+        QStringList rowsSql;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            rowsSql << QString("'M', 'C', '%1', %2").arg(i).arg(c.values[i].first);
+        insertRows(rowsSql);
+
+        module->cargue_configuracion();
+        ASSERT_EQ(rows()->recordCount(), int(c.values.size()));
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(module->configuracion("M", "C", QString::number(i)), c.values[i].second);
+
+        module->Contavo->setConnected(false);
+        module->Contavo->Params().setValue("ServerCharSet", "WIN1252");
+        const QString error = databaseError([&] { module->cargue_configuracion(); });
+        EXPECT_TRUE(error.contains(transliterate)) << error.toStdString();
+        EXPECT_FALSE(rows()->active());
+    }
+
+    // Windows-1252 asked for on a UTF8 company that holds nothing else: the accents come converted.
+    companyOf("02", "UTF8", "WIN1252");
+    insertRows({"'M', 'C', '0', 'Señal €'"});
+    module->cargue_configuracion();
+    EXPECT_EQ(module->configuracion("M", "C", "0"), "Señal €");
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Configuration, FailedLoadLeavesNoRowsBehind)

@@ -94,9 +94,8 @@ TEST(ConnectionOptions, ReadsTheListAsTheDriverDoes)
     EXPECT_TRUE(o.waitOnLocks);
     EXPECT_FALSE(o.commitRetain);
     EXPECT_EQ(o.serverCharSet, "");
-    EXPECT_EQ(o.attachmentCharSet(), "WIN1252");
-    p.setValue("ServerCharSet", "ISO8859_1");
-    EXPECT_EQ(ConnectionOptions::read(p, "Interbase").attachmentCharSet(), "ISO8859_1");
+    p.setValue("ServerCharSet", " ISO8859_1 ");
+    EXPECT_EQ(ConnectionOptions::read(p, "Interbase").serverCharSet, "ISO8859_1");
 }
 
 TEST(ConnectionOptions, OnOffValuesCountOnlyTrueInAnyCaseWithBlanksAround)

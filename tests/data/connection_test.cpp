@@ -8,15 +8,17 @@ namespace {
 
 // Who and how the connection is attached, as the server sees it.
 struct Seen {
-    QString user, protocol;
+    QString user, protocol, charset;
 };
 Seen seen(Tfdm &m)
 {
-    m.QBorrar->setSQL("SELECT CURRENT_USER, MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
-                      "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    m.QBorrar->setSQL("SELECT CURRENT_USER, A.MON$REMOTE_PROTOCOL, C.RDB$CHARACTER_SET_NAME FROM MON$ATTACHMENTS A "
+                      "JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_ID = A.MON$CHARACTER_SET_ID "
+                      "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     const DataPacket p = m.QBorrar->openAll();
     m.QBorrar->close();
-    return {p.rows.at(0).at(0).toString().trimmed(), p.rows.at(0).at(1).toString().trimmed()};
+    const Row &r = p.rows.at(0);
+    return {r.at(0).toString().trimmed(), r.at(1).toString().trimmed(), r.at(2).toString().trimmed()};
 }
 
 QString openFailure(TSQLConnection *c)
@@ -46,6 +48,30 @@ TEST_F(EmbeddedConnection, OpensALocalPathThroughTheEmbeddedEngine)
     module->Contavo->setConnected(false);
     module->Contavo->setConnected(false);
     EXPECT_FALSE(module->Contavo->connected());
+}
+
+TEST_F(EmbeddedConnection, AsksForTheCharacterSetOfTheLineOrForNone)
+{
+    struct Case {
+        const char *what;
+        const char *line; // null: the declared list as it stands
+        const char *seen;
+    };
+    const Case cases[] = {
+        {"declared empty line", nullptr, "NONE"},
+        {"a value", "WIN1252", "WIN1252"},
+        {"a value with blanks, in any case", " utf8 ", "UTF8"},
+        {"the line deleted", "", "NONE"},
+    };
+    ASSERT_TRUE(module->Contavo->Params().lines().contains("ServerCharSet="));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.line)
+            module->Contavo->Params().setValue("ServerCharSet", c.line);
+        module->Contavo->setConnected(false);
+        module->Contavo->setConnected(true);
+        EXPECT_EQ(seen(*module).charset, c.seen);
+    }
 }
 
 TEST_F(ServerConnection, OpensHostPathThroughTheServerWithTheLogin)

@@ -100,7 +100,7 @@ QString createCompany(const QString &serverFolder, const QString &company, const
     fb::CreateOptions c;
     c.pageSize = 16384;
     c.forcedWrites = true;
-    c.defaultCharset = QStringLiteral("WIN1252");
+    c.defaultCharset = setup.charset;
     auto attachment = fb::Attachment::create(o, c);
 
     QStringList defs;

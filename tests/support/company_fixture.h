@@ -13,6 +13,9 @@ namespace testsupport {
 struct CompanySetup {
     int articles = 20;
     int picturedEvery = 3; // every K-th article has ARTI_FOTO set; 0: none has
+    // The database's default character set, which every text column takes; the sample texts are
+    // sent as Windows-1252 and the server converts them.
+    QString charset = QStringLiteral("WIN1252");
 };
 
 struct ArticleColumn {
@@ -25,7 +28,7 @@ const std::vector<ArticleColumn> &articleColumns();
 
 QString companyPath(const QString &serverFolder, const QString &company);
 // Creates the database through the embedded engine (page size 16 KB, forced writes, dialect 3,
-// default character set WIN1252) and fills it in one transaction; returns its path.
+// the setup's character set) and fills it in one transaction; returns its path.
 QString createCompany(const QString &serverFolder, const QString &company, const CompanySetup &setup = {});
 
 // The sample articles, numbered from 1: "A0001"...; accented descriptions.

@@ -1,13 +1,17 @@
 // The list of articles without a picture (F8) over a real company database: what it lists, the
 // message when nothing is missing, the box and the banner, a failing query, changes made in the
-// grid, and the grid's focus and popup menu under real mouse and key events.
+// grid, the grid's focus and popup menu under real mouse and key events, and texts of other
+// character sets than Windows-1252 on the program's own connection.
 #include "cargafoto_fixture.h"
 
+#include "platform/ansi.h"
 #include "platform/list_grid.h"
 #include "support/company_fixture.h"
 #include "support/firebird_env.h"
 #include "window/cargafoto_widgets.h"
+#include "window/save_dialog.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -311,4 +315,73 @@ TEST_F(MissingList, AnyMouseButtonFocusesTheGridAndOnlyItOpensThePopupMenu)
     menuKey();
     EXPECT_TRUE(win.PopupMenu1->isVisible()) << "over the missing list";
     win.PopupMenu1->hide();
+}
+
+// The connection asks for no character set (the module's line is empty): a UTF8 company holding a
+// character that Windows-1252 lacks lists every row, each text its stored bytes read as
+// Windows-1252, where asking for Windows-1252 made the whole list fail.
+TEST_F(MissingList, AUtf8CompanyListsEveryRowAsItsStoredBytes)
+{
+    testsupport::CompanySetup setup;
+    setup.articles = 8;
+    setup.charset = QStringLiteral("UTF8");
+    company(setup);
+    ASSERT_EQ(fdm->Contavo->Params().value(QStringLiteral("ServerCharSet")), QString());
+    change({insertArticle(QStringLiteral("B1"), QStringLiteral("x")),
+            QStringLiteral("UPDATE ARTICULO SET ARTI_DES = CAST(x'CEA9206F686D' AS VARCHAR(60) CHARACTER SET UTF8) "
+                           "WHERE ARTI_COD = 'B1'")}); // an omega, " ohm"
+    Listed expected;
+    for (const auto &[code, description] : unpictured(setup))
+        expected.emplace_back(code, ansi::decode(description.toUtf8()));
+    expected.emplace_back(QStringLiteral("B1"), ansi::decode("\xCE\xA9 ohm"));
+
+    f8();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(listed(), expected);
+}
+
+// The same connection on a Windows-1252 company: "Ñ" and "€" go both ways unchanged, as a file's
+// code to the lookup and the insert, and from the database to the list and an export.
+TEST_F(MissingList, Windows1252TextsGoBothWaysUnchanged)
+{
+    testsupport::CompanySetup setup;
+    setup.articles = 2;
+    setup.picturedEvery = 0;
+    company(setup);
+    const QString code = QStringLiteral("Ñ€1");
+    change({insertArticle(code, QStringLiteral("Señal €"))});
+    const QString pictures = tmp.filePath(QStringLiteral("fotos"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QFile file(QDir(pictures).filePath(code + QStringLiteral(".jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xD8 foto");
+    file.close();
+
+    Tfcargafoto &win = shown();
+    win.Dir->setText(pictures);
+    win.LDoc->setEditText(QStringLiteral("jpg"));
+    takeCalls = false;
+    win.SpeedButton3Click(win.SpeedButton3);
+    EXPECT_TRUE(boxes.empty());
+    // Stored under the code's Windows-1252 bytes.
+    const DataPacket stored = testsupport::selectAll(
+        path, QStringLiteral("SELECT COUNT(*) FROM FOTOS_ARTICULO WHERE ARTI_COD = "
+                             "CAST(x'D18031' AS VARCHAR(15) CHARACTER SET WIN1252)"));
+    EXPECT_EQ(stored.rows.at(0).at(0).toInt(), 1);
+
+    f8();
+    EXPECT_TRUE(boxes.empty());
+    const Listed expected = {{QStringLiteral("A0001"), testsupport::articleDescription(1)},
+                             {QStringLiteral("A0002"), testsupport::articleDescription(2)},
+                             {code, QStringLiteral("Señal €")}};
+    EXPECT_EQ(listed(), expected);
+
+    const QString exported = tmp.filePath(QStringLiteral("lista.txt"));
+    win.SaveDialog1->setHook([&](const TSaveDialog &) { return TSaveDialog::Choice{exported, 1}; });
+    win.DBGridEh2->setFocus();
+    win.ppmSelectAllClick(nullptr);
+    win.ppmSaveSelectionClick(nullptr);
+    QFile text(exported);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text.readAll().endsWith("\r\n\xD1\x80" "1\tSe\xF1" "al \x80"));
 }

@@ -15,7 +15,7 @@ struct AttachOptions {
     QString user;
     QString password;
     QString role;    // empty: none
-    QString charset; // lc_ctype; empty: the server's default
+    QString charset; // lc_ctype; empty: none asked for (NONE: texts travel as stored)
     int dialect = 3;
 };
 
