@@ -1,5 +1,6 @@
 // The program cargafot: the application object, the data module, then the main window.
 #include "data/dm.h"
+#include "platform/close_signals.h"
 #include "platform/messages.h"
 #include "window/cargafoto.h"
 #include "window/glyphs.h"
@@ -8,10 +9,17 @@ int main(int argc, char **argv)
 {
     Application app(argc, argv);
     QApplication::setWindowIcon(QIcon(glyphs::application()));
+    // From the start, so that a signal during the start-up ends the program once the window runs.
+    CloseSignals closeSignals;
 
     Application::guarded([] { fdm = new Tfdm; });
     fcargafoto = new Tfcargafoto; // runs FormCreate, whose errors it shows itself
     fcargafoto->show();
+    // SIGINT, SIGTERM and SIGHUP close the window, as its close box does.
+    closeSignals.deliverTo([] {
+        if (fcargafoto)
+            fcargafoto->close();
+    });
     const int result = app.exec();
 
     // Released in the reverse order of creation; the data module closes the connection.

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QWindow>
 
 Tfcargafoto *fcargafoto = nullptr;
 
@@ -110,25 +111,32 @@ void Tfcargafoto::dispatch(const char *name, const std::function<void()> &handle
     Application::guarded([&] { call(name, handler); });
 }
 
-void Tfcargafoto::watchCiaExit(QWidget *old, QWidget *now)
+void Tfcargafoto::watchCiaExit(QWidget *, QWidget *now)
 {
-    // Only a move to another control of this window: losing activation or opening a popup is no exit.
-    if (old == Cia && now && now->window() == this)
+    // The exit is the window's own focused control changing from Cia to another control. The
+    // application's focus leaves the window for a box, a popup or another program and comes back
+    // without changing it; a click into the window while it is inactive changes it with no direct
+    // move from Cia, which shows only as the focus coming back to another control.
+    if (!now || now->window() != this)
+        return;
+    const bool left = lastFocus_ == Cia && now != Cia;
+    lastFocus_ = now;
+    if (left)
         dispatch("CiaExit", [this] { CiaExit(Cia); });
 }
 
 bool Tfcargafoto::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    // A key press reaches the filter once per receiver: the window's platform window, then the
+    // focused control and each parent it propagates to. Only the first comes exactly once whatever
+    // the handler does meanwhile (a box it shows takes the focus out of the window, so the focus
+    // cannot tell the later deliveries apart); the control it goes on to is the window's own.
+    if (event->type() != QEvent::KeyPress || !windowHandle() || watched != windowHandle())
         return false;
-    auto *target = static_cast<QWidget *>(watched);
-    if (target->window() != this)
+    // While a modal box or a popup is up the keys are theirs.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
-    // A key press reaches the filter once per receiver (window, focused control, each parent it
-    // propagates to); the delivery to the focused control is the one acted on.
-    QWidget *focus = QApplication::focusWidget();
-    if (target != (focus ? focus : this))
-        return false;
+    QWidget *target = focusWidget() ? focusWidget() : this;
 
     const auto *key = static_cast<QKeyEvent *>(event);
     bool consumed = false;

@@ -3,6 +3,7 @@
 // in-memory lists with their providers; the handlers of each step live in cargafoto_*.cpp.
 #include "window/report/print_dbgrid.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -150,6 +151,8 @@ private:
     void centreOnDesktop();
 
     bool placed_ = false;
+    // The control that last had the focus within this window; kept while the window is inactive.
+    QPointer<QWidget> lastFocus_;
 };
 
 extern Tfcargafoto *fcargafoto;

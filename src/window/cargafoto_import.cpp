@@ -1,5 +1,6 @@
 // The folder import: the folder button and the run that stores the pictures.
 #include "platform/client_dataset.h"
+#include "platform/close_signals.h"
 #include "platform/messages.h"
 #include "window/article_pictures.h"
 #include "window/cargafoto.h"
@@ -54,6 +55,9 @@ void Tfcargafoto::SpeedButton3Click(QObject *)
     FolderImport import(database);
     // Only committed rows are listed, each before the current one: the newest first and current.
     import.onStored = [this](const QString &code) { CEncontrados->insertRecord(Row{code}); };
+    // The run keeps the event loop from answering a signal: it stops between files instead, what it
+    // committed staying, so that the program can end promptly.
+    import.stopRequested = &CloseSignals::requested;
     const FolderImportResult result = import.run(folder, LDoc->currentText());
 
     // One box for whatever went wrong; the list then shows what was stored all the same.

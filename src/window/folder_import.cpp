@@ -112,6 +112,8 @@ FolderImportResult FolderImport::run(const QString &folder, const QString &fileT
             QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                        QDir::Unsorted);
         for (const QFileInfo &entry : entries) {
+            if (stopRequested && stopRequested())
+                break;
             const QString name = entry.fileName();
             if (!name.endsWith(pattern, Qt::CaseInsensitive))
                 continue;

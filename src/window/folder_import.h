@@ -41,6 +41,8 @@ public:
     std::function<void(const QString &code)> onStored;
     // Called with the path of each file just before it is read (tests change the folder there).
     std::function<void(const QString &path)> beforeRead;
+    // Asked before each entry: true ends the run there, as if the folder held no more entries.
+    std::function<bool()> stopRequested;
 
     // folder ends in '/' and names an existing folder. Errors end the run and come back in the
     // result; what was committed before them stays.

@@ -76,6 +76,43 @@ TEST_F(CargafotoTest, ShortcutsRunTheirButtonOnceAndOnlyWithoutModifiers)
     }
 }
 
+TEST_F(CargafotoTest, AKeyRunsItsHandlerOnceWhenTheHandlerTakesTheFocusOutOfTheWindow)
+{
+    Tfcargafoto &win = shown();
+    enableBarButtons();
+    win.GroupBox3->show();
+    // As a real box does: once it is closed the application has no focused control until the window
+    // is activated again, and the key goes on to the window's own focused control.
+    win.handlerHook = [this](const char *name) {
+        calls.emplace_back(name);
+        QApplication::setActiveWindow(nullptr);
+        return true;
+    };
+    const std::pair<int, const char *> keys[] = {
+        {Qt::Key_F2, "SpeedButton3Click"}, {Qt::Key_F8, "SpeedButton4Click"}, {Qt::Key_Escape, "SpeedButton2Click"}};
+    for (QWidget *focus : std::initializer_list<QWidget *>{win.Cia, win.DBGridEh2, win.LDoc}) {
+        for (const auto &[key, handler] : keys) {
+            QApplication::setActiveWindow(&win);
+            focus->setFocus();
+            calls.clear();
+            KeyCounter received;
+            focus->installEventFilter(&received);
+            press(key);
+            focus->removeEventFilter(&received);
+            const std::string where = std::string(handler) + " from " + focus->objectName().toStdString();
+            EXPECT_EQ(calls, Calls{handler}) << where;
+            EXPECT_EQ(std::count(received.keys.begin(), received.keys.end(), key), 1) << where;
+        }
+    }
+    // Enter leaving the company field: its exit runs once and the focus moves on once.
+    QApplication::setActiveWindow(&win);
+    win.Cia->setFocus();
+    calls.clear();
+    press(Qt::Key_Return);
+    EXPECT_EQ(calls, Calls{"CiaExit"});
+    EXPECT_EQ(win.focusWidget(), win.LDoc);
+}
+
 TEST_F(CargafotoTest, DisabledButtonsIgnoreClicks)
 {
     Tfcargafoto &win = shown();
@@ -243,6 +280,19 @@ TEST_F(CargafotoTest, LeavingTheCompanyFieldForAnotherControlRunsItsExit)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
     EXPECT_EQ(QApplication::focusWidget(), win.Cia);
     EXPECT_EQ(calls, Calls{});
+
+    // A click into another field while another window is active moves the window's own focus with
+    // no direct move from Cia: the exit comes when the window is active again.
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    win.Dir->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(calls, Calls{});
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    EXPECT_EQ(QApplication::focusWidget(), win.Dir);
+    EXPECT_EQ(calls, Calls{"CiaExit"});
+    calls.clear();
+    win.Cia->setFocus();
 
     // Enter, Tab, Shift+Tab and a click into another field are.
     press(Qt::Key_Return);

@@ -99,6 +99,24 @@ TEST(FolderImportLoop, AFailureEndsTheRunAndKeepsWhatWasCommitted)
     EXPECT_EQ(store.lookups.size(), 3); // nothing after the failure
 }
 
+TEST(FolderImportLoop, AStopRequestEndsTheRunBetweenFilesAndKeepsWhatWasCommitted)
+{
+    QTemporaryDir dir = makeDir();
+    for (const char *name : {"A1.jpg", "A2.jpg", "A3.jpg", "A4.jpg", "A5.jpg"})
+        touch(dir, name);
+    RecordingStore store;
+    FolderImport import(store);
+    int asked = 0;
+    import.stopRequested = [&] { return ++asked > 2; };
+
+    const FolderImportResult result = import.run(dir.path() + "/", "jpg");
+
+    EXPECT_EQ(result.stored.size(), 2);
+    EXPECT_EQ(store.lookups, result.stored); // nothing of a third file was begun
+    EXPECT_TRUE(result.failure.isEmpty());
+    EXPECT_TRUE(result.report().isEmpty());
+}
+
 TEST(FolderImportLoop, ReportNamesEachRefusedCodeAndCutsALongList)
 {
     auto refusals = [](int n) {

@@ -2,6 +2,7 @@
 
 #include "data/firebird/client.h"
 #include "platform/ansi.h"
+#include "platform/close_signals.h"
 
 #include <QFile>
 
@@ -41,10 +42,17 @@ QByteArray databaseParameters(ThrowStatusWrapper *st, const AttachOptions &o, co
     }
 }
 
+// The client puts handlers of its own on SIGINT and SIGTERM at its first attachment, failed or not;
+// they would shut the attachments down under the window and keep the program from ending.
+struct SignalsTakenBack {
+    ~SignalsTakenBack() { CloseSignals::retake(); }
+};
+
 } // namespace
 
 std::unique_ptr<Attachment> Attachment::attach(const AttachOptions &options)
 {
+    const SignalsTakenBack signalsBack;
     return guarded([&](ThrowStatusWrapper *st) {
         const QByteArray dpb = databaseParameters(st, options, nullptr);
         IAttachment *a = Client::instance().provider->attachDatabase(
@@ -56,6 +64,7 @@ std::unique_ptr<Attachment> Attachment::attach(const AttachOptions &options)
 
 std::unique_ptr<Attachment> Attachment::create(const AttachOptions &options, const CreateOptions &create)
 {
+    const SignalsTakenBack signalsBack;
     return guarded([&](ThrowStatusWrapper *st) {
         const QByteArray dpb = databaseParameters(st, options, &create);
         IAttachment *a = Client::instance().provider->createDatabase(

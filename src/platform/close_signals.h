@@ -1,0 +1,37 @@
+#pragma once
+// Ending by signal: SIGINT, SIGTERM and SIGHUP are caught and handed to the event loop, where they
+// close the program the way its main window closes. A signal handler may do next to nothing, so the
+// handler only marks the signal and writes a byte into a pipe that the event loop watches.
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+class CloseSignals {
+public:
+    // Catches the three signals from now on; the actions they had come back with the object's end.
+    // One object at a time.
+    CloseSignals();
+    ~CloseSignals();
+    CloseSignals(const CloseSignals &) = delete;
+    CloseSignals &operator=(const CloseSignals &) = delete;
+
+    // Calls `close` in the event loop for the first signal; one that came before this call is
+    // answered as soon as the loop runs. Later signals are not answered again.
+    void deliverTo(std::function<void()> close);
+
+    // Whether a signal has come. Work that keeps the event loop from running asks it between its
+    // pieces, so that the close is not held up until it ends.
+    static bool requested();
+
+    // Puts the handlers back after a library replaced them with its own (the Firebird client does at
+    // its first attachment). Does nothing while no CloseSignals exists.
+    static void retake();
+
+private:
+    void readPipe();
+
+    std::function<void()> close_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    bool answered_ = false;
+};

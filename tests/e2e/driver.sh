@@ -1,0 +1,127 @@
+# Drives the real program on the display of the case, as an operator would: the window and its
+# boxes found by caption (visible ones only: Qt keeps an invisible window named after the program),
+# keys typed into the window that has the focus. Sourced by the cases.
+
+MAIN_CAPTION='Importar imagenes documentos'
+# The program's boxes: the application's title, or "Error" for the missing folder.
+BOX_CAPTIONS='^(Cargafot|Error)$'
+# After a box closes, the time in which a second one of the same key press would come up.
+QUIET_SECONDS=2
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+now_ms() {
+  local t=${EPOCHREALTIME/[.,]/}
+  echo $((t / 1000))
+}
+
+# Polls a command until it succeeds, for at most the given seconds.
+wait_for() {
+  local deadline=$(($(now_ms) + $1 * 1000))
+  shift
+  until "$@"; do
+    (($(now_ms) < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+boxes() { visible "$BOX_CAPTIONS"; }
+box_count() { boxes | grep -c . || true; }
+a_box_is_up() { [ "$(box_count)" -gt 0 ]; }
+no_box_is_up() { [ "$(box_count)" -eq 0 ]; }
+main_window_is_up() {
+  MAIN=$(visible "^$MAIN_CAPTION\$" | head -n 1)
+  [ -n "$MAIN" ]
+}
+
+# Starts the program with the environment of the case and waits for its window. Its exit status
+# lands in a file: an ended child of this shell would still answer kill -0 until waited for.
+start_program() {
+  rm -f "$CASE_DIR/pid" "$CASE_DIR/status"
+  ( "$CARGAFOT" >>"$CASE_DIR/program.log" 2>&1 &
+    echo $! >"$CASE_DIR/pid"
+    wait $!
+    echo $? >"$CASE_DIR/status" ) &
+  wait_for 10 test -s "$CASE_DIR/pid" || fail "the program did not start"
+  PROGRAM=$(cat "$CASE_DIR/pid")
+  wait_for 60 main_window_is_up || fail "the window did not come up"
+}
+program_ended() { [ -s "$CASE_DIR/status" ]; }
+
+# A modal box takes the focus out of the window, and nothing gives it back without a window manager.
+focus_main() { xdotool windowfocus --sync "$MAIN"; }
+keys() {
+  focus_main
+  xdotool key --delay 30 "$@"
+}
+type_text() {
+  focus_main
+  xdotool type --delay 20 "$1"
+}
+
+# Fills user, password and company from the server box, where the focus starts, and leaves the
+# company field with Enter: the connection step.
+connect() {
+  keys Tab
+  type_text "$1"
+  keys Tab
+  type_text "$2"
+  keys Tab
+  type_text "$3"
+  keys Return
+}
+
+# Closes the one box that is up with Enter.
+close_box() {
+  local box
+  box=$(boxes | head -n 1)
+  [ -n "$box" ] || fail "no box to close"
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  wait_for 10 box_is_gone "$box" || fail "the box did not close"
+}
+box_is_gone() { ! boxes | grep -qx "$1"; }
+
+# What a key press must give: exactly one box, closed with Enter, and no second one after it.
+expect_one_box() {
+  wait_for 60 a_box_is_up || fail "$1: no box came up"
+  [ "$(box_count)" -eq 1 ] || fail "$1: $(box_count) boxes at once"
+  close_box
+  sleep "$QUIET_SECONDS"
+  no_box_is_up || fail "$1: a second box came up after the first was closed"
+}
+
+expect_no_box() {
+  sleep "$QUIET_SECONDS"
+  no_box_is_up || fail "$1: a box came up"
+}
+
+# Waits for the program to end; fails unless it did within the seconds given, with status 0.
+expect_end() {
+  local seconds=$1 what=$2 status
+  wait_for "$seconds" program_ended || fail "$what: still running after $seconds s"
+  status=$(cat "$CASE_DIR/status")
+  [ "$status" -eq 0 ] || fail "$what: exit status $status"
+}
+
+# What was on the screen, for a case that failed.
+screenshot() { import -window root "$CASE_DIR/$1.png" 2>/dev/null || true; }
+
+# A case that ends early leaves no program behind: it is asked to close, then killed.
+stop_program() {
+  if [ -z "${PROGRAM:-}" ] || program_ended; then
+    return 0
+  fi
+  kill -TERM "$PROGRAM" 2>/dev/null || true
+  wait_for 5 program_ended || kill -KILL "$PROGRAM" 2>/dev/null || true
+}
+on_case_exit() {
+  local status=$?
+  [ "$status" -eq 0 ] || screenshot failure
+  stop_program
+}
+trap on_case_exit EXIT
