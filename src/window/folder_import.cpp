@@ -17,25 +17,10 @@
 namespace {
 
 constexpr qsizetype maxCodeLength = 15; // ARTI_COD
-constexpr qsizetype reportedRefusals = 20;
 
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The server's text comes in lines joined by "\n-"; one line per refused code reads better.
-QString oneLine(const QString &reason)
-{
-    QStringList parts;
-    for (QString line : reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1Char('-')))
-            line = line.mid(1).trimmed();
-        if (!line.isEmpty())
-            parts << line;
-    }
-    return parts.join(QLatin1Char(' '));
 }
 
 class FileHandle {
@@ -147,27 +132,4 @@ FolderImportResult FolderImport::run(const QString &folder, const QString &fileT
         result.failure = QString::fromLocal8Bit(e.what());
     }
     return result;
-}
-
-QString FolderImportResult::report() const
-{
-    QStringList parts;
-    if (!failure.isEmpty())
-        parts << failure;
-    if (!refused.empty()) {
-        QString text = refused.size() == 1 ? QStringLiteral("La base de datos rechazó la imagen de este artículo:")
-                                           : QStringLiteral("La base de datos rechazó las imágenes de estos artículos:");
-        const qsizetype total = qsizetype(refused.size());
-        // Cut so that the box still fits the screen; "y 1 más" would take the line it saves.
-        const qsizetype shown = total > reportedRefusals + 1 ? reportedRefusals : total;
-        for (qsizetype i = 0; i < shown; ++i) {
-            const RefusedPicture &r = refused[size_t(i)];
-            text += QLatin1Char('\n') + (r.code.isEmpty() ? QStringLiteral("\"\"") : r.code) + QStringLiteral(": ")
-                  + oneLine(r.reason);
-        }
-        if (shown < total)
-            text += QStringLiteral("\ny %1 más").arg(total - shown);
-        parts << text;
-    }
-    return parts.join(QStringLiteral("\n\n"));
 }

@@ -14,9 +14,10 @@ public:
     virtual ~PictureTarget() = default;
     // Whether an article has this code (a text of at most 15 Windows-1252 characters).
     virtual bool articleExists(const QString &code) = 0;
-    // Stores the picture as item 1 of the article, committed on its own. Returns the database's
-    // reason when it refused the row (then nothing of it is stored); raises when the run cannot go
-    // on (the server is gone, the table does not fit).
+    // Stores the picture as item 1 of the article, committed on its own. When the database refused
+    // the row (then nothing of it is stored), returns a short reason, the same text for every row
+    // refused for the same reason; raises when the run cannot go on (the server is gone or cannot
+    // write, the table does not fit).
     virtual std::optional<QString> storePicture(const QString &code, const QByteArray &image) = 0;
 };
 
@@ -29,8 +30,6 @@ struct FolderImportResult {
     QStringList stored;                  // codes whose row was committed, in the order of the search
     std::vector<RefusedPicture> refused; // rows the database refused
     QString failure;                     // the error that ended the run early; empty when none did
-    // What the operator is told at the end of the run; empty when all went well.
-    QString report() const;
 };
 
 class FolderImport {
