@@ -41,15 +41,17 @@ public:
     // Called with the path of each file just before it is read (tests change the folder there).
     std::function<void(const QString &path)> beforeRead;
 
-    // folder ends in '/' and names an existing folder. Errors end the run and come back in the
-    // result; what was committed before them stays.
+    // folder ends in '/' and names an existing folder. Its entries are taken by their raw names
+    // (folder_entries). Errors end the run and come back in the result; what was committed before
+    // them stays.
     FolderImportResult run(const QString &folder, const QString &fileType);
 
     // The name before its first dot (the whole name without one); from its last dot on (empty without one).
     static QString codeOf(const QString &name);
     static QString extensionOf(const QString &name);
-    // The whole content of a regular file, read once (EFOpenError when it cannot be opened or read).
-    static QByteArray readFile(const QString &path);
+    // The whole content of a regular file, read once (EFOpenError naming the shown path when it
+    // cannot be opened or read).
+    static QByteArray readFile(const QByteArray &path, const QString &shown);
 
 private:
     PictureTarget &target_;

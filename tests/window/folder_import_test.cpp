@@ -4,7 +4,9 @@
 
 #include <QRandomGenerator>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +78,54 @@ TEST_F(FolderImportTest, NamesDecideWhichFilesAreStoredAndUnderWhichCode)
         want << code;
     want.sort();
     EXPECT_EQ(codes, want);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FolderImportTest, NamesThatAreNotUtf8AreReadAsWindows1252)
+{
+    addArticles({QStringLiteral("Ñ01"), QStringLiteral("Ñ04")});
+    const QString dir = folder("fotos");
+    // Names as unpacked from a Windows archive: bytes that are no UTF-8.
+    struct Entry {
+        QByteArray raw;
+        QString storedAs; // null: not stored
+    } entries[] = {
+        {"\xD1" "01.jpg", QStringLiteral("Ñ01")},
+        {"\xC9" "02.jpg", {}},                   // É02 names no article
+        {"\x81" "03.jpg", {}},                   // a byte that Windows-1252 leaves undefined: no code
+        {"\xC3\x91" "04.jpg", QStringLiteral("Ñ04")}, // UTF-8, read as such
+        {"A0001.jpg", "A0001"},
+    };
+    // Qt cannot remove what it cannot list: the test removes these files itself.
+    struct RawFiles {
+        std::vector<QByteArray> paths;
+        ~RawFiles()
+        {
+            for (const QByteArray &p : paths)
+                ::unlink(p.constData());
+        }
+    } made;
+    for (const Entry &e : entries) {
+        const QByteArray path = QFile::encodeName(dir) + '/' + e.raw;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        made.paths.push_back(path);
+        EXPECT_EQ(::write(fd, e.raw.constData(), size_t(e.raw.size())), e.raw.size());
+        ::close(fd);
+    }
+
+    run(dir);
+
+    std::map<QString, QByteArray> expected, got;
+    for (const Entry &e : entries)
+        if (!e.storedAs.isNull())
+            expected[e.storedAs] = e.raw;
+    for (const auto &[code, p] : stored())
+        got[code] = p.image;
+    EXPECT_EQ(got, expected);
+    QStringList codes = listed();
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"A0001", QStringLiteral("Ñ01"), QStringLiteral("Ñ04")}));
     EXPECT_TRUE(boxes.empty());
 }
 
