@@ -22,7 +22,8 @@ public:
 
     // Applies one inserted row: into the table the data set reads, naming only the given columns,
     // in a transaction of its own that is committed only when the server takes the row. A refused
-    // row raises EDatabaseError with the server's text and nothing of it is stored.
+    // row raises ERowRefused with the server's text, any other failure EDatabaseError; either way
+    // nothing of the row is stored.
     void insertRow(const QStringList &columns, const Row &values);
 
 private:

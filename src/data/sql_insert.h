@@ -13,7 +13,7 @@ public:
     const QStringList &columns() const { return columns_; }
 
     // Values follow the columns; QByteArray values of blob columns are written as they are.
-    // A refused row raises EDatabaseError with the server's text and leaves nothing stored.
+    // A refused row raises ERowRefused with the server's text and leaves nothing stored.
     void execute(const Row &values);
 
 private:

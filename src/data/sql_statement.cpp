@@ -1,6 +1,7 @@
 #include "data/sql_statement.h"
 
 #include "data/firebird/attachment.h"
+#include "data/firebird/refusal.h"
 #include "data/firebird/statement.h"
 #include "data/firebird/transaction.h"
 #include "data/firebird/values.h"
@@ -125,16 +126,26 @@ bool SqlStatement::hasAnyRow(const std::vector<QVariant> &values)
 
 void SqlStatement::executeOneRow(const std::vector<QVariant> &values)
 {
-    fb::Attachment &attachment = connection().attachment();
-    fb::Transaction transaction(attachment, connection().transactionOptions(false));
-    fb::Statement &statement = prepared(transaction);
-    input_->bind(statement.input(), values, attachment, transaction);
-    statement.execute(transaction, input_->metadata(), input_->buffer(), nullptr);
-    const quint64 affected = statement.affectedRecords();
-    if (affected != 1) {
-        transaction.rollback();
-        throw EDatabaseError(QStringLiteral("The statement affected %1 rows instead of one; nothing was stored")
-                                 .arg(affected));
+    try {
+        fb::Attachment &attachment = connection().attachment();
+        fb::Transaction transaction(attachment, connection().transactionOptions(false));
+        fb::Statement &statement = prepared(transaction);
+        input_->bind(statement.input(), values, attachment, transaction);
+        statement.execute(transaction, input_->metadata(), input_->buffer(), nullptr);
+        const quint64 affected = statement.affectedRecords();
+        if (affected != 1) {
+            transaction.rollback();
+            throw ERowRefused(
+                EDatabaseError(
+                    QStringLiteral("The statement affected %1 rows instead of one; nothing was stored").arg(affected)),
+                ERowRefused::Rule::Count);
+        }
+        transaction.commit();
+    } catch (const ERowRefused &) {
+        throw;
+    } catch (const EDatabaseError &e) {
+        if (std::optional<ERowRefused> refused = fb::refusal(e))
+            throw *refused;
+        throw;
     }
-    transaction.commit();
 }

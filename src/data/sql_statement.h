@@ -34,7 +34,8 @@ public:
     // Whether the statement yields at least one row; blob contents are not read.
     bool hasAnyRow(const std::vector<QVariant> &values);
     // Runs a statement that must change exactly one row, in a transaction of its own: committed
-    // then, rolled back (and raised) otherwise, so that a refused row leaves nothing behind.
+    // then, rolled back and raised otherwise, so that a failed row leaves nothing behind. A row the
+    // database refused raises ERowRefused; any other failure its EDatabaseError.
     void executeOneRow(const std::vector<QVariant> &values);
 
     // Frees the prepared statement (the connection is about to close).

@@ -1,6 +1,5 @@
 #include "window/article_pictures.h"
 
-#include "data/connection_alive.h"
 #include "data/provider.h"
 #include "data/row_probe.h"
 #include "platform/client_dataset.h"
@@ -21,6 +20,32 @@ private:
     SqlDataSet &dataSet_;
     DataProvider &real_;
 };
+
+// The operator's short reason for a refused row: what refused it and the name the server gives.
+QString reasonOf(const ERowRefused &refusal)
+{
+    // "What (kind name)", or "What" when the server names nothing.
+    const auto named = [](const QString &what, const QString &kind, const QString &name) {
+        if (name.isEmpty())
+            return what;
+        return QStringLiteral("%1 (%2%3)").arg(what, kind, name);
+    };
+    const QString &name = refusal.name();
+    switch (refusal.rule()) {
+    case ERowRefused::Rule::Key: return named(QStringLiteral("Imagen ya guardada"), QStringLiteral("clave "), name);
+    case ERowRefused::Rule::Reference: return named(QStringLiteral("Referencia no cumplida"), {}, name);
+    case ERowRefused::Rule::Check: return named(QStringLiteral("Condición no cumplida"), {}, name);
+    case ERowRefused::Rule::Column: return named(QStringLiteral("Valor no válido"), QStringLiteral("columna "), name);
+    case ERowRefused::Rule::Exception: {
+        QStringList said = {name, refusal.note().simplified()};
+        said.removeAll(QString());
+        return named(QStringLiteral("Excepción de la base de datos"), {}, said.join(QStringLiteral(": ")));
+    }
+    case ERowRefused::Rule::Value: return QStringLiteral("Un valor no cabe en su columna");
+    case ERowRefused::Rule::Count: break;
+    }
+    return QStringLiteral("La base de datos no guardó la fila");
+}
 
 SqlDataSet &dataSetOf(TDataSetProvider &provider)
 {
@@ -73,7 +98,6 @@ bool ArticlePictures::articleExists(const QString &code)
 
 std::optional<QString> ArticlePictures::storePicture(const QString &code, const QByteArray &image)
 {
-    SqlDataSet &query = dataSetOf(pictureProvider_);
     if (!insertReady_) {
         declarePictureFields(pictures_);
         bindColumns(pictures_, pictureProvider_);
@@ -84,9 +108,7 @@ std::optional<QString> ArticlePictures::storePicture(const QString &code, const 
     try {
         pictureProvider_.insertRow(columns, Row{code, 1, image});
         return std::nullopt;
-    } catch (const EDatabaseError &e) {
-        if (query.connection() && connectionAlive(*query.connection()))
-            return e.message();
-        throw;
+    } catch (const ERowRefused &e) {
+        return reasonOf(e);
     }
 }

@@ -17,8 +17,7 @@ public:
     ~ArticlePictures() override;
 
     bool articleExists(const QString &code) override;
-    // A failed insert over a connection that still answers is the database refusing the row;
-    // otherwise the error is raised.
+    // A row the database refused comes back as its reason; any other failure is raised.
     std::optional<QString> storePicture(const QString &code, const QByteArray &image) override;
 
 private:

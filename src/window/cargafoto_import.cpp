@@ -6,6 +6,7 @@
 #include "window/cargafoto.h"
 #include "window/folder_dialog.h"
 #include "window/folder_import.h"
+#include "window/import_report.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ void Tfcargafoto::SpeedButton3Click(QObject *)
     const FolderImportResult result = import.run(folder, LDoc->currentText());
 
     // One box for whatever went wrong; the list then shows what was stored all the same.
-    const QString report = result.report();
+    const QString report = importReport(result);
     if (!report.isEmpty())
         messages::showError(report);
     GrEncontrados->setVisible(true);

@@ -2,10 +2,9 @@
 
 #include "platform/ansi.h"
 #include "platform/errors.h"
+#include "platform/folder_entries.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -17,25 +16,10 @@
 namespace {
 
 constexpr qsizetype maxCodeLength = 15; // ARTI_COD
-constexpr qsizetype reportedRefusals = 20;
 
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The server's text comes in lines joined by "\n-"; one line per refused code reads better.
-QString oneLine(const QString &reason)
-{
-    QStringList parts;
-    for (QString line : reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1Char('-')))
-            line = line.mid(1).trimmed();
-        if (!line.isEmpty())
-            parts << line;
-    }
-    return parts.join(QLatin1Char(' '));
 }
 
 class FileHandle {
@@ -64,13 +48,13 @@ QString FolderImport::extensionOf(const QString &name)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-QByteArray FolderImport::readFile(const QString &path)
+QByteArray FolderImport::readFile(const QByteArray &path, const QString &shown)
 {
     // Non-blocking, so that a FIFO put in place of the file cannot hang the window.
-    const auto cannotOpen = [&path](const QString &why) {
-        return EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
+    const auto cannotOpen = [&shown](const QString &why) {
+        return EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(shown, why));
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw cannotOpen(systemError(errno));
     FileHandle file(fd);
@@ -90,7 +74,7 @@ QByteArray FolderImport::readFile(const QString &path)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw EFOpenError(QStringLiteral("Error reading file \"%1\". %2").arg(path, systemError(errno)));
+            throw EFOpenError(QStringLiteral("Error reading file \"%1\". %2").arg(shown, systemError(errno)));
         }
         if (got == 0)
             break;
@@ -103,36 +87,34 @@ QByteArray FolderImport::readFile(const QString &path)
 FolderImportResult FolderImport::run(const QString &folder, const QString &fileType)
 {
     FolderImportResult result;
-    // The search matches "*." and the type ignoring letter case, as a literal suffix (QDir's wildcards
-    // would read brackets in the type as character classes); the extension test then wants it exact.
+    // The search matches "*." and the type ignoring letter case, as a literal suffix (no wildcard in
+    // the type is one); the extension test then wants it exact.
     const QString pattern = QLatin1Char('.') + fileType;
     try {
-        // Hidden files, broken links, FIFOs and the like come too (QDir::System); subfolders are not entered.
-        const QFileInfoList entries =
-            QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                       QDir::Unsorted);
-        for (const QFileInfo &entry : entries) {
+        // Hidden files, broken links, FIFOs and the like come too; subfolders are not entered.
+        const QByteArray folderBytes = QFile::encodeName(folder);
+        for (const FolderEntry &entry : folderEntries(folderBytes)) {
             if (stopRequested && stopRequested())
                 break;
-            const QString name = entry.fileName();
-            if (!name.endsWith(pattern, Qt::CaseInsensitive))
-                continue;
-            if (entry.isDir())
-                continue;
-            // A FIFO, socket or device holds no picture; a broken link is left to fail when read.
-            if (entry.exists() && !entry.isFile())
+            const QString &name = entry.name;
+            if (name.isNull() || !name.endsWith(pattern, Qt::CaseInsensitive))
                 continue;
             if (extensionOf(name) != pattern)
                 continue;
             const QString code = codeOf(name);
             if (code.size() > maxCodeLength || !ansi::canEncode(code))
                 continue;
+            const QByteArray path = folderBytes + entry.rawName;
+            struct stat info {};
+            // A folder or a FIFO, socket or device holds no picture; a broken link is left to fail when read.
+            if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+                continue;
             if (!target_.articleExists(code))
                 continue;
-            const QString path = folder + name;
+            const QString shown = folder + name;
             if (beforeRead)
-                beforeRead(path);
-            const QByteArray image = readFile(path);
+                beforeRead(shown);
+            const QByteArray image = readFile(path, shown);
             if (std::optional<QString> refusal = target_.storePicture(code, image)) {
                 result.refused.push_back({code, *refusal});
                 continue;
@@ -149,27 +131,4 @@ FolderImportResult FolderImport::run(const QString &folder, const QString &fileT
         result.failure = QString::fromLocal8Bit(e.what());
     }
     return result;
-}
-
-QString FolderImportResult::report() const
-{
-    QStringList parts;
-    if (!failure.isEmpty())
-        parts << failure;
-    if (!refused.empty()) {
-        QString text = refused.size() == 1 ? QStringLiteral("La base de datos rechazó la imagen de este artículo:")
-                                           : QStringLiteral("La base de datos rechazó las imágenes de estos artículos:");
-        const qsizetype total = qsizetype(refused.size());
-        // Cut so that the box still fits the screen; "y 1 más" would take the line it saves.
-        const qsizetype shown = total > reportedRefusals + 1 ? reportedRefusals : total;
-        for (qsizetype i = 0; i < shown; ++i) {
-            const RefusedPicture &r = refused[size_t(i)];
-            text += QLatin1Char('\n') + (r.code.isEmpty() ? QStringLiteral("\"\"") : r.code) + QStringLiteral(": ")
-                  + oneLine(r.reason);
-        }
-        if (shown < total)
-            text += QStringLiteral("\ny %1 más").arg(total - shown);
-        parts << text;
-    }
-    return parts.join(QStringLiteral("\n\n"));
 }

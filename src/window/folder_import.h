@@ -14,9 +14,10 @@ public:
     virtual ~PictureTarget() = default;
     // Whether an article has this code (a text of at most 15 Windows-1252 characters).
     virtual bool articleExists(const QString &code) = 0;
-    // Stores the picture as item 1 of the article, committed on its own. Returns the database's
-    // reason when it refused the row (then nothing of it is stored); raises when the run cannot go
-    // on (the server is gone, the table does not fit).
+    // Stores the picture as item 1 of the article, committed on its own. When the database refused
+    // the row (then nothing of it is stored), returns a short reason, the same text for every row
+    // refused for the same reason; raises when the run cannot go on (the server is gone or cannot
+    // write, the table does not fit).
     virtual std::optional<QString> storePicture(const QString &code, const QByteArray &image) = 0;
 };
 
@@ -29,8 +30,6 @@ struct FolderImportResult {
     QStringList stored;                  // codes whose row was committed, in the order of the search
     std::vector<RefusedPicture> refused; // rows the database refused
     QString failure;                     // the error that ended the run early; empty when none did
-    // What the operator is told at the end of the run; empty when all went well.
-    QString report() const;
 };
 
 class FolderImport {
@@ -44,15 +43,17 @@ public:
     // Asked before each entry: true ends the run there, as if the folder held no more entries.
     std::function<bool()> stopRequested;
 
-    // folder ends in '/' and names an existing folder. Errors end the run and come back in the
-    // result; what was committed before them stays.
+    // folder ends in '/' and names an existing folder. Its entries are taken by their raw names
+    // (folder_entries). Errors end the run and come back in the result; what was committed before
+    // them stays.
     FolderImportResult run(const QString &folder, const QString &fileType);
 
     // The name before its first dot (the whole name without one); from its last dot on (empty without one).
     static QString codeOf(const QString &name);
     static QString extensionOf(const QString &name);
-    // The whole content of a regular file, read once (EFOpenError when it cannot be opened or read).
-    static QByteArray readFile(const QString &path);
+    // The whole content of a regular file, read once (EFOpenError naming the shown path when it
+    // cannot be opened or read).
+    static QByteArray readFile(const QByteArray &path, const QString &shown);
 
 private:
     PictureTarget &target_;

@@ -1,4 +1,4 @@
-// The import's loop over a store that records what it is asked, and the report of a run.
+// The import's loop over a store that records what it is asked.
 #include "platform/errors.h"
 #include "window/folder_import.h"
 
@@ -22,7 +22,7 @@ public:
         if (code == failOn)
             throw EDatabaseError("Error reading data from the connection.");
         if (code == refuse)
-            return QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint\n-Problematic key value");
+            return QStringLiteral("Imagen ya guardada (clave PK_FOTOS_ARTICULO)");
         return std::nullopt;
     }
     QStringList lookups;
@@ -114,38 +114,5 @@ TEST(FolderImportLoop, AStopRequestEndsTheRunBetweenFilesAndKeepsWhatWasCommitte
     EXPECT_EQ(result.stored.size(), 2);
     EXPECT_EQ(store.lookups, result.stored); // nothing of a third file was begun
     EXPECT_TRUE(result.failure.isEmpty());
-    EXPECT_TRUE(result.report().isEmpty());
-}
-
-TEST(FolderImportLoop, ReportNamesEachRefusedCodeAndCutsALongList)
-{
-    auto refusals = [](int n) {
-        FolderImportResult r;
-        for (int i = 1; i <= n; ++i)
-            r.refused.push_back({QStringLiteral("C%1").arg(i), QStringLiteral("violation of key\n-Problematic key value")});
-        return r;
-    };
-    struct Case {
-        int refused;
-        int lines; // after the heading
-        QString last;
-    } cases[] = {
-        {1, 1, "C1: violation of key Problematic key value"},
-        {21, 21, "C21: violation of key Problematic key value"},
-        {25, 21, QStringLiteral("y 5 más")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.refused);
-        const QStringList lines = refusals(c.refused).report().split('\n');
-        EXPECT_EQ(lines.size() - 1, c.lines);
-        EXPECT_EQ(lines.last(), c.last);
-    }
-    EXPECT_EQ(refusals(1).report().split('\n').first(), QStringLiteral("La base de datos rechazó la imagen de este artículo:"));
-    EXPECT_TRUE(FolderImportResult{}.report().isEmpty());
-
-    FolderImportResult both = refusals(2);
-    both.failure = "Cannot open file \"/f/A.jpg\". No such file or directory";
-    EXPECT_TRUE(both.report().startsWith(both.failure + "\n\nLa base de datos rechazó las imágenes"));
-    both.refused[0].code.clear();
-    EXPECT_TRUE(both.report().contains("\n\"\": violation")); // the empty code stays visible
+    EXPECT_TRUE(result.refused.empty());
 }

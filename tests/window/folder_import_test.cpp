@@ -4,7 +4,9 @@
 
 #include <QRandomGenerator>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +81,54 @@ TEST_F(FolderImportTest, NamesDecideWhichFilesAreStoredAndUnderWhichCode)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(FolderImportTest, NamesThatAreNotUtf8AreReadAsWindows1252)
+{
+    addArticles({QStringLiteral("Ñ01"), QStringLiteral("Ñ04")});
+    const QString dir = folder("fotos");
+    // Names as unpacked from a Windows archive: bytes that are no UTF-8.
+    struct Entry {
+        QByteArray raw;
+        QString storedAs; // null: not stored
+    } entries[] = {
+        {"\xD1" "01.jpg", QStringLiteral("Ñ01")},
+        {"\xC9" "02.jpg", {}},                   // É02 names no article
+        {"\x81" "03.jpg", {}},                   // a byte that Windows-1252 leaves undefined: no code
+        {"\xC3\x91" "04.jpg", QStringLiteral("Ñ04")}, // UTF-8, read as such
+        {"A0001.jpg", "A0001"},
+    };
+    // Qt cannot remove what it cannot list: the test removes these files itself.
+    struct RawFiles {
+        std::vector<QByteArray> paths;
+        ~RawFiles()
+        {
+            for (const QByteArray &p : paths)
+                ::unlink(p.constData());
+        }
+    } made;
+    for (const Entry &e : entries) {
+        const QByteArray path = QFile::encodeName(dir) + '/' + e.raw;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        made.paths.push_back(path);
+        EXPECT_EQ(::write(fd, e.raw.constData(), size_t(e.raw.size())), e.raw.size());
+        ::close(fd);
+    }
+
+    run(dir);
+
+    std::map<QString, QByteArray> expected, got;
+    for (const Entry &e : entries)
+        if (!e.storedAs.isNull())
+            expected[e.storedAs] = e.raw;
+    for (const auto &[code, p] : stored())
+        got[code] = p.image;
+    EXPECT_EQ(got, expected);
+    QStringList codes = listed();
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"A0001", QStringLiteral("Ñ01"), QStringLiteral("Ñ04")}));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FolderImportTest, StoresBytesUnchangedAndListsTheNewestFirst)
 {
     const QString dir = folder("fotos");
@@ -130,45 +180,59 @@ TEST_F(FolderImportTest, SecondRunListsOnlyItsOwnCodes)
     EXPECT_EQ(keysOf(stored()), (std::set<QString>{"A0001", "A0002", "A0003"}));
 }
 
-TEST_F(FolderImportTest, RefusedRowsAreReportedOnceAndNotListed)
+TEST_F(FolderImportTest, RefusedRowsAreReportedByReasonAndTheRunGoesOn)
 {
-    // A0005 already has item 1; A0001 comes twice, so the key refuses whichever is sent second.
-    testsupport::runSql(company, {"INSERT INTO FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM, FTAR_IMAGEN) VALUES ('A0005', 1, 'old')"});
+    // A0005 already has item 1; A0001 comes twice, so the key refuses whichever is sent second; a
+    // trigger of the company refuses A0006.
+    testsupport::runSql(company, {
+        "INSERT INTO FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM, FTAR_IMAGEN) VALUES ('A0005', 1, 'old')",
+        "CREATE EXCEPTION E_FOTO 'foto no admitida'",
+    });
+    testsupport::runSql(company, {"CREATE TRIGGER T_FOTO FOR FOTOS_ARTICULO BEFORE INSERT AS BEGIN "
+                                  "IF (NEW.ARTI_COD = 'A0006') THEN EXCEPTION E_FOTO; END"});
     const QString dir = folder("fotos");
     writeFile(dir, "A0001.jpg", "first");
     writeFile(dir, "A0001.x.jpg", "second");
     writeFile(dir, "A0005.jpg", "new");
     writeFile(dir, "A0006.jpg", "six");
+    writeFile(dir, "A0007.jpg", "seven");
 
     run(dir);
 
     const auto rows = stored();
     ASSERT_EQ(rows.count("A0001"), 1u);
     QString firstSent;
-    for (const QString &name : walkOrder(dir))
-        if (name.startsWith("A0001") && firstSent.isEmpty())
+    QStringList duplicates; // in the order of the search
+    for (const QString &name : walkOrder(dir)) {
+        const QString code = FolderImport::codeOf(name);
+        if (code == "A0005" || (code == "A0001" && !firstSent.isEmpty()))
+            duplicates << code;
+        if (code == "A0001" && firstSent.isEmpty())
             firstSent = name;
+    }
     EXPECT_EQ(rows.find("A0001")->second.image, firstSent == "A0001.jpg" ? QByteArray("first") : QByteArray("second"));
     EXPECT_EQ(rows.find("A0005")->second.image, QByteArray("old"));
-    EXPECT_EQ(rows.count("A0006"), 1u);
+    EXPECT_EQ(rows.count("A0006"), 0u);
+    EXPECT_EQ(rows.count("A0007"), 1u);
 
     QStringList codes = listed();
     codes.sort();
-    EXPECT_EQ(codes, (QStringList{"A0001", "A0006"}));
+    EXPECT_EQ(codes, (QStringList{"A0001", "A0007"}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, messages::BoxKind::Error);
-    const QStringList lines = boxes[0].text.split('\n');
-    ASSERT_EQ(lines.size(), 3) << boxes[0].text.toStdString();
-    EXPECT_TRUE(lines[1].startsWith("A0001: ") || lines[2].startsWith("A0001: ")) << boxes[0].text.toStdString();
-    EXPECT_TRUE(lines[1].startsWith("A0005: ") || lines[2].startsWith("A0005: ")) << boxes[0].text.toStdString();
-    EXPECT_TRUE(boxes[0].text.contains("PRIMARY or UNIQUE KEY")) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              QStringLiteral("La base de datos rechazó 3 imágenes:\n"
+                             "Imagen ya guardada (clave PK_FOTOS_ARTICULO): %1\n"
+                             "Excepción de la base de datos (E_FOTO: foto no admitida): A0006")
+                  .arg(duplicates.join(", "))
+                  .toStdString());
 
     // Nothing of a refused row is left pending: the next run stores over the same connection.
     const QString more = folder("mas");
-    writeFile(more, "A0007.jpg", "seven");
+    writeFile(more, "A0008.jpg", "eight");
     run(more);
-    EXPECT_EQ(listed(), QStringList{"A0007"});
-    EXPECT_EQ(stored().count("A0007"), 1u);
+    EXPECT_EQ(listed(), QStringList{"A0008"});
+    EXPECT_EQ(stored().count("A0008"), 1u);
 }
 
 TEST_F(FolderImportTest, AnUnreadableFileEndsTheRunWithTheBoxThenTheListOfWhatWasCommitted)

@@ -34,6 +34,20 @@ Client &Client::instance()
     return *client;
 }
 
+namespace {
+
+// Messages are ASCII with file names in the system's encoding, but a key value quoted from a row or
+// an exception's text comes in the connection's Windows-1252.
+QString textOf(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = ansi::decode(bytes);
+    return text;
+}
+
+} // namespace
+
 QString statusText(const IStatus *status)
 {
     QByteArray buffer(8192, '\0');
@@ -41,17 +55,38 @@ QString statusText(const IStatus *status)
                                                                   const_cast<IStatus *>(status));
     buffer.truncate(qsizetype(qMin<unsigned>(length, unsigned(buffer.size()))));
     buffer.truncate(qstrnlen(buffer.constData(), size_t(buffer.size())));
-    // Messages are ASCII with file names in the system's encoding, but a key value quoted from a row
-    // comes in the connection's Windows-1252.
-    QString text = QString::fromUtf8(buffer);
-    if (text.contains(QChar::ReplacementCharacter))
-        text = ansi::decode(buffer);
-    return text.trimmed();
+    return textOf(buffer).trimmed();
+}
+
+std::vector<ServerError> serverErrors(const IStatus *status)
+{
+    std::vector<ServerError> errors;
+    const intptr_t *at = const_cast<IStatus *>(status)->getErrors();
+    const auto argument = [&errors](const QString &text) {
+        if (!errors.empty())
+            errors.back().arguments << text;
+    };
+    while (at && *at != isc_arg_end) {
+        const intptr_t kind = *at++;
+        switch (kind) {
+        case isc_arg_gds: errors.push_back({long(*at++), {}}); break;
+        case isc_arg_string:
+        case isc_arg_interpreted: argument(textOf(QByteArray(reinterpret_cast<const char *>(*at++)))); break;
+        case isc_arg_cstring: {
+            const auto length = qsizetype(*at++);
+            argument(textOf(QByteArray(reinterpret_cast<const char *>(*at++), length)));
+            break;
+        }
+        case isc_arg_number: argument(QString::number(*at++)); break;
+        default: ++at; break; // a system error number, the SQL state
+        }
+    }
+    return errors;
 }
 
 void raise(const FbException &e)
 {
-    throw EDatabaseError(statusText(e.getStatus()));
+    throw EDatabaseError(statusText(e.getStatus()), serverErrors(e.getStatus()));
 }
 
 } // namespace fb

@@ -1,10 +1,13 @@
 #pragma once
 // The Firebird client library, loaded with dlopen at the first connection, and the translation
 // of its failures into our database error.
+#include "platform/errors.h"
+
 #include <firebird/Interface.h>
 
 #include <QString>
 #include <utility>
+#include <vector>
 
 namespace fb {
 
@@ -26,6 +29,8 @@ private:
 
 // The server's text of a failed call, lines joined by "\n-" as the client formats them.
 QString statusText(const Firebird::IStatus *status);
+// The errors of a failed call's status with what each names, in their order (the main one first).
+std::vector<ServerError> serverErrors(const Firebird::IStatus *status);
 [[noreturn]] void raise(const Firebird::FbException &e);
 
 // A status for the calls of one operation; owns the status object of the client.
