@@ -116,6 +116,8 @@ public:
     static QTemporaryDir makeTmp()
     {
         const QString base = qEnvironmentVariable("CARGAFOT_TEST_TMP");
+        if (!base.isEmpty())
+            QDir().mkpath(base);
         return base.isEmpty() ? QTemporaryDir() : QTemporaryDir(QDir(base).filePath(QStringLiteral("window-XXXXXX")));
     }
 

@@ -17,6 +17,9 @@ protected:
     void SetUp() override
     {
         CargafotoTest::SetUp();
+        // Without its folder the company would be made wherever a relative path leads.
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(testsupport::firebirdAvailable(false));
         company = testsupport::createCompany(tmp.filePath(QStringLiteral("srv")), QStringLiteral("01"),
                                              testsupport::CompanySetup{20, 0});

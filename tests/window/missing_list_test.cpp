@@ -48,6 +48,9 @@ protected:
     void SetUp() override
     {
         CargafotoTest::SetUp();
+        // Without its folder the company would be made wherever a relative path leads.
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(testsupport::firebirdAvailable(false));
     }
 
