@@ -3,6 +3,7 @@
 // every message box recorded instead of shown and every wired handler call recorded.
 #include "data/dm.h"
 #include "platform/messages.h"
+#include "support/firebird_env.h"
 #include "window/cargafoto.h"
 
 #include <QApplication>
@@ -45,6 +46,17 @@ public:
         });
         setDirectorio(QStringLiteral("\"%1\"").arg(app));
         writeAppFile(QStringLiteral("SERVIDORES.cfg"), "srv1\r\nsrv2\r\n");
+    }
+
+    // For fixtures over a company database: the window's set-up, then Firebird. False when either
+    // failed; the caller then stops, since without its folder the company would be made wherever a
+    // relative path leads.
+    bool setUpWithFirebird(bool needServer)
+    {
+        CargafotoTest::SetUp();
+        if (!HasFatalFailure())
+            [&] { ASSERT_TRUE(testsupport::firebirdAvailable(needServer)); }();
+        return !HasFatalFailure();
     }
 
     void TearDown() override

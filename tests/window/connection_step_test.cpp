@@ -62,10 +62,8 @@ protected:
 
     void SetUp() override
     {
-        CargafotoTest::SetUp();
-        if (HasFatalFailure())
+        if (!setUpWithFirebird(viaServer()))
             return;
-        ASSERT_TRUE(testsupport::firebirdAvailable(viaServer()));
         // A data module of the test's own: the declared entries, nothing open.
         module_ = std::make_unique<Tfdm>();
         fdm = module_.get();

@@ -16,11 +16,8 @@ class FolderImportTest : public CargafotoTest {
 protected:
     void SetUp() override
     {
-        CargafotoTest::SetUp();
-        // Without its folder the company would be made wherever a relative path leads.
-        if (HasFatalFailure())
+        if (!setUpWithFirebird(false))
             return;
-        ASSERT_TRUE(testsupport::firebirdAvailable(false));
         company = testsupport::createCompany(tmp.filePath(QStringLiteral("srv")), QStringLiteral("01"),
                                              testsupport::CompanySetup{20, 0});
         // Box records carry what the window showed at that moment.

@@ -47,11 +47,7 @@ class MissingList : public CargafotoTest {
 protected:
     void SetUp() override
     {
-        CargafotoTest::SetUp();
-        // Without its folder the company would be made wherever a relative path leads.
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(testsupport::firebirdAvailable(false));
+        setUpWithFirebird(false);
     }
 
     void TearDown() override
