@@ -49,9 +49,26 @@ fb_login_through_server() {
   rm -rf "$scratch"
 }
 
+# The server now and then leaves a SIGTERM unanswered with nothing attached; the test databases
+# are done with by then, so after a grace period it is killed rather than waited for forever.
+# Still running: an ended child of this shell stays a zombie, which kill -0 still answers, until waited for.
+fb_running() {
+  local _pid _name state
+  read -r _pid _name state _ 2>/dev/null </proc/"$1"/stat || return 1
+  [ "$state" != Z ]
+}
+
 fb_server_stop() {
   if [ -n "$FB_STARTED_PID" ]; then
     kill "$FB_STARTED_PID" 2>/dev/null || true
+    for _ in $(seq 1 200); do
+      fb_running "$FB_STARTED_PID" || break
+      sleep 0.1
+    done
+    if fb_running "$FB_STARTED_PID"; then
+      echo "firebird: the server did not end on SIGTERM within 20 s; killing it" >&2
+      kill -KILL "$FB_STARTED_PID" 2>/dev/null || true
+    fi
     wait "$FB_STARTED_PID" 2>/dev/null || true
     FB_STARTED_PID=""
   fi
