@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <semaphore.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -27,7 +26,9 @@ struct sigaction previous[kSignals.size()];
 // Posted by the handler for every signal (sem_post may be called there), and once more to stop.
 sem_t wakeUps;
 std::atomic<bool> stopping{false};
-std::thread watchdog;
+// A plain thread handle: an exit() while the object lives must not trip over a joinable std::thread.
+pthread_t watchdog;
+bool watching = false;
 
 extern "C" void onSignal(int signal)
 {
@@ -85,7 +86,7 @@ const char *nameOf(int signal)
     ::_exit(128 + signal); // not reached: the default action of the three ends the process
 }
 
-void watch()
+void *watch(void *)
 {
     // The handler runs on the other threads; this one only waits.
     sigset_t all;
@@ -94,7 +95,7 @@ void watch()
     while (sem_wait(&wakeUps) != 0) {
     }
     if (stopping)
-        return;
+        return nullptr;
     const int first = lastSignal;
     timespec deadline {};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
@@ -104,7 +105,7 @@ void watch()
             forceEnd(first, false);
     }
     if (stopping)
-        return;
+        return nullptr;
     forceEnd(lastSignal, true);
 }
 
@@ -121,7 +122,9 @@ CloseSignals::CloseSignals()
     }
     sem_init(&wakeUps, 0, 0);
     stopping = false;
-    watchdog = std::thread(watch);
+    watching = pthread_create(&watchdog, nullptr, watch, nullptr) == 0;
+    if (!watching)
+        qWarning("no watchdog for the signals: the close is waited for however long it takes");
     installHandlers(previous);
     instance = this;
 }
@@ -135,7 +138,9 @@ CloseSignals::~CloseSignals()
     instance = nullptr;
     stopping = true;
     sem_post(&wakeUps);
-    watchdog.join();
+    if (watching)
+        pthread_join(watchdog, nullptr);
+    watching = false;
     sem_destroy(&wakeUps);
     notifier_.reset();
     ::close(pipeEnds[0]);

@@ -70,8 +70,10 @@ TEST(CloseSignals, TakesTheSignalsBackFromALibraryThatPutItsOwnInPlace)
     for (int s : {SIGINT, SIGTERM})
         ::sigaction(s, &foreign, nullptr);
     CloseSignals::retake();
+    EXPECT_EQ(handlerOf(SIGINT), handlerOf(SIGHUP));
+    EXPECT_EQ(handlerOf(SIGTERM), handlerOf(SIGHUP));
+    // One signal only: a second would end the process.
     foreignCalls = 0;
-    ASSERT_EQ(std::raise(SIGINT), 0);
     ASSERT_EQ(std::raise(SIGTERM), 0);
     EXPECT_EQ(foreignCalls, 0);
     EXPECT_TRUE(CloseSignals::requested());
