@@ -3,10 +3,14 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <unistd.h>
 
 namespace {
@@ -16,12 +20,22 @@ constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
 CloseSignals *instance = nullptr;
 int pipeEnds[2] = {-1, -1};
 volatile std::sig_atomic_t caught = 0;
+volatile std::sig_atomic_t lastSignal = 0;
 struct sigaction previous[kSignals.size()];
+
+// Posted by the handler for every signal (sem_post may be called there), and once more to stop.
+sem_t wakeUps;
+std::atomic<bool> stopping{false};
+// A plain thread handle: an exit() while the object lives must not trip over a joinable std::thread.
+pthread_t watchdog;
+bool watching = false;
 
 extern "C" void onSignal(int signal)
 {
     const int saved = errno;
     caught = 1;
+    lastSignal = signal;
+    sem_post(&wakeUps);
     const char byte = char(signal);
     // The pipe does not block: when it is full, a byte is already waiting.
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
@@ -38,16 +52,79 @@ void installHandlers(struct sigaction *old)
         ::sigaction(kSignals[i], &action, old ? &old[i] : nullptr);
 }
 
+void say(const char *text)
+{
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, std::strlen(text));
+}
+
+const char *nameOf(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "SIGHUP";
+    }
+}
+
+// Leaves at once, as the signal's default action would have: no clean-up runs, since the thread
+// that would run it is stuck. Only calls that cannot wait on that thread's locks are used.
+[[noreturn]] void forceEnd(int signal, bool secondSignal)
+{
+    say("cargafot: ");
+    say(nameOf(signal));
+    say(secondSignal ? ": segunda señal durante el cierre; fin forzado\n"
+                     : ": el cierre no terminó en 3 s; fin forzado\n");
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal); // not reached: the default action of the three ends the process
+}
+
+void *watch(void *)
+{
+    // The handler runs on the other threads; this one only waits.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    while (sem_wait(&wakeUps) != 0) {
+    }
+    if (stopping)
+        return nullptr;
+    const int first = lastSignal;
+    timespec deadline {};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += CloseSignals::graceSeconds;
+    while (sem_clockwait(&wakeUps, CLOCK_MONOTONIC, &deadline) != 0) {
+        if (errno == ETIMEDOUT)
+            forceEnd(first, false);
+    }
+    if (stopping)
+        return nullptr;
+    forceEnd(lastSignal, true);
+}
+
 } // namespace
 
 CloseSignals::CloseSignals()
 {
     caught = 0;
+    lastSignal = 0;
     // Without the pipe the signals keep their default action: they still end the program.
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         qWarning("no pipe for the signals: %s", std::strerror(errno));
         return;
     }
+    sem_init(&wakeUps, 0, 0);
+    stopping = false;
+    watching = pthread_create(&watchdog, nullptr, watch, nullptr) == 0;
+    if (!watching)
+        qWarning("no watchdog for the signals: the close is waited for however long it takes");
     installHandlers(previous);
     instance = this;
 }
@@ -59,6 +136,12 @@ CloseSignals::~CloseSignals()
     for (size_t i = 0; i < kSignals.size(); ++i)
         ::sigaction(kSignals[i], &previous[i], nullptr);
     instance = nullptr;
+    stopping = true;
+    sem_post(&wakeUps);
+    if (watching)
+        pthread_join(watchdog, nullptr);
+    watching = false;
+    sem_destroy(&wakeUps);
     notifier_.reset();
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

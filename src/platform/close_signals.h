@@ -2,6 +2,9 @@
 // Ending by signal: SIGINT, SIGTERM and SIGHUP are caught and handed to the event loop, where they
 // close the program the way its main window closes. A signal handler may do next to nothing, so the
 // handler only marks the signal and writes a byte into a pipe that the event loop watches.
+// The close runs on the window's thread, which may be stuck inside a database call (a server that
+// does not answer), so a watchdog thread of its own ends the program at once, with the signal's
+// usual status, when the close has not ended it 3 s after the signal, or when a second one comes.
 #include <functional>
 #include <memory>
 
@@ -9,15 +12,15 @@ class QSocketNotifier;
 
 class CloseSignals {
 public:
-    // Catches the three signals from now on; the actions they had come back with the object's end.
-    // One object at a time.
+    // Catches the three signals from now on; the actions they had come back with the object's end,
+    // and so does the watchdog end. One object at a time.
     CloseSignals();
     ~CloseSignals();
     CloseSignals(const CloseSignals &) = delete;
     CloseSignals &operator=(const CloseSignals &) = delete;
 
     // Calls `close` in the event loop for the first signal; one that came before this call is
-    // answered as soon as the loop runs. Later signals are not answered again.
+    // answered as soon as the loop runs. A later signal forces the end instead.
     void deliverTo(std::function<void()> close);
 
     // Whether a signal has come. Work that keeps the event loop from running asks it between its
@@ -27,6 +30,9 @@ public:
     // Puts the handlers back after a library replaced them with its own (the Firebird client does at
     // its first attachment). Does nothing while no CloseSignals exists.
     static void retake();
+
+    // How long the close may take after the first signal.
+    static constexpr int graceSeconds = 3;
 
 private:
     void readPipe();

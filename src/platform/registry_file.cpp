@@ -1,11 +1,12 @@
 #include "platform/registry_file.h"
 
 #include "platform/ansi.h"
+#include "platform/small_file.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,58 @@ bool isHexValue(const QString &line)
     return value && value->second.startsWith(QLatin1String("hex"), Qt::CaseInsensitive);
 }
 
+// Far beyond any real export of the suite's keys; anything larger is not one.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+// The lines of 8-bit or UTF-8 text: CR LF, LF and CR alone each end one.
+std::vector<QByteArray> byteLines(const QByteArray &bytes)
+{
+    std::vector<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        lines.push_back(bytes.mid(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.push_back(bytes.mid(start));
+    return lines;
+}
+
+// The same for UTF-16LE, split on whole code units; an odd byte at the end stays with the last line.
+std::vector<QByteArray> utf16Lines(const QByteArray &bytes)
+{
+    const auto unit = [&bytes](qsizetype i) { return i + 1 < bytes.size() && bytes[i + 1] == 0 ? bytes[i] : '\0'; };
+    std::vector<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const char c = unit(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.push_back(bytes.mid(start, i - start));
+        if (c == '\r' && unit(i + 2) == '\n')
+            i += 2;
+        start = i + 2;
+    }
+    lines.push_back(bytes.mid(start));
+    return lines;
+}
+
+// The lower-case path of a key line, "[HKEY_...\...]"; nothing for a removal ("[-HKEY...") or a line
+// that names no key of a known root.
+std::optional<QString> keyPath(const QString &line)
+{
+    if (!line.endsWith(QLatin1Char(']')))
+        return std::nullopt;
+    const QString path = RegistryFile::normalPath(line.mid(1, line.size() - 2));
+    const QString root = path.section(QLatin1Char('\\'), 0, 0);
+    if (!kRoots.contains(root, Qt::CaseInsensitive))
+        return std::nullopt;
+    return path.toLower();
+}
+
 } // namespace
 
 QString RegistryFile::normalPath(const QString &path)
@@ -93,48 +146,59 @@ QString RegistryFile::normalPath(const QString &path)
 
 std::optional<RegistryFile> RegistryFile::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = readSmallFile(path, kMaxFileSize);
+    if (!bytes)
         return std::nullopt;
-    return parse(file.readAll());
+    return parse(*bytes);
 }
 
 std::optional<RegistryFile> RegistryFile::parse(const QByteArray &bytes)
 {
-    QString text;
+    // Each line is decoded on its own, so that one that cannot be read is skipped alone.
+    std::vector<std::optional<QString>> lines;
     if (bytes.startsWith("\xFF\xFE")) {
-        if (bytes.size() % 2 != 0)
-            return std::nullopt;
-        text = QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+        for (const QByteArray &line : utf16Lines(bytes.mid(2))) {
+            QStringDecoder utf16(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+            QString text = utf16(line);
+            lines.push_back(line.size() % 2 != 0 || utf16.hasError() ? std::nullopt : std::optional(text));
+        }
     } else {
         const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-        const QByteArray firstLine = body.left(body.indexOf('\n')).trimmed();
-        if (firstLine == kHeader4.toLatin1()) {
-            text = ansi::decode(body);
-        } else {
-            // Stateless: a sequence cut off by the end of the file is an error too, not pending.
+        const std::vector<QByteArray> raw = byteLines(body);
+        // REGEDIT4 files are 8-bit text; the 5.00 form without a byte-order mark is UTF-8.
+        bool eightBit = false;
+        for (const QByteArray &line : raw) {
+            if (!line.trimmed().isEmpty()) {
+                eightBit = line.trimmed() == kHeader4.toLatin1();
+                break;
+            }
+        }
+        for (const QByteArray &line : raw) {
+            if (eightBit) {
+                lines.push_back(ansi::decode(line));
+                continue;
+            }
+            // Stateless: a sequence cut off by the end of the line is an error too, not pending.
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            text = utf8(body);
-            if (utf8.hasError())
-                return std::nullopt;
+            QString text = utf8(line);
+            lines.push_back(utf8.hasError() ? std::nullopt : std::optional(text));
         }
     }
     RegistryFile file;
-    if (!file.parseText(text))
+    if (!file.parseLines(lines))
         return std::nullopt;
     return file;
 }
 
-bool RegistryFile::parseText(const QString &text)
+bool RegistryFile::parseLines(const std::vector<std::optional<QString>> &lines)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // The header is the first line that holds anything.
-    qsizetype i = 0;
-    while (i < lines.size() && lines[i].trimmed().isEmpty())
+    // The header is the first line that holds anything; without it the file is no export at all.
+    size_t i = 0;
+    while (i < lines.size() && lines[i] && lines[i]->trimmed().isEmpty())
         ++i;
-    if (i == lines.size())
+    if (i == lines.size() || !lines[i])
         return false;
-    const QString header = lines[i++].trimmed();
+    const QString header = lines[i++]->trimmed();
     if (header == kHeader5)
         wide_ = true;
     else if (header == kHeader4)
@@ -142,32 +206,39 @@ bool RegistryFile::parseText(const QString &text)
     else
         return false;
 
-    QString key; // lower-case path of the section being read; empty before the first one
+    // A line that cannot be read is skipped, as an import writes what it can: it hides nothing else.
+    // Values under a key line that cannot be read belong to no key and go with it.
+    std::optional<QString> key; // lower-case path of the section being read
     while (i < lines.size()) {
-        QString line = lines[i++].trimmed();
+        if (!lines[i]) {
+            ++i;
+            continue;
+        }
+        QString line = lines[i++]->trimmed();
         // A trailing backslash carries hex data on into the next line; anywhere else it is text.
+        bool readable = true;
         while (line.endsWith(QLatin1Char('\\')) && isHexValue(line) && i < lines.size()) {
             line.chop(1);
-            line += lines[i++].trimmed();
+            if (!lines[i])
+                readable = false;
+            else
+                line += lines[i]->trimmed();
+            ++i;
         }
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
-            if (!line.endsWith(QLatin1Char(']')))
-                return false;
-            const QString path = normalPath(line.mid(1, line.size() - 2));
-            const QString root = path.section(QLatin1Char('\\'), 0, 0);
-            if (!kRoots.contains(root, Qt::CaseInsensitive))
-                return false; // a removal ("[-HKEY...") or no key at all
-            key = path.toLower();
-            // Every key on the way exists too.
-            for (qsizetype at = key.indexOf(QLatin1Char('\\')); at >= 0; at = key.indexOf(QLatin1Char('\\'), at + 1))
-                keys_[key.left(at)];
-            keys_[key];
+            key = keyPath(line);
+            if (key) {
+                // Every key on the way exists too.
+                for (qsizetype at = key->indexOf(QLatin1Char('\\')); at >= 0; at = key->indexOf(QLatin1Char('\\'), at + 1))
+                    keys_[key->left(at)];
+                keys_[*key];
+            }
             continue;
         }
-        if (key.isEmpty() || !parseValue(line, key))
-            return false;
+        if (key && readable)
+            parseValue(line, *key);
     }
     return true;
 }

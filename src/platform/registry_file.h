@@ -6,6 +6,7 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <vector>
 
 class RegistryFile {
 public:
@@ -20,7 +21,8 @@ public:
         bool quoted = false;
     };
 
-    // Nothing when the file cannot be read or is not a well-formed export.
+    // Nothing when the file cannot be read (missing, no regular file, over 16 MB) or is no export
+    // (no header). A line that cannot be read is skipped; CR LF, LF and CR alone end a line.
     static std::optional<RegistryFile> load(const QString &path);
     static std::optional<RegistryFile> parse(const QByteArray &bytes);
 
@@ -34,7 +36,8 @@ public:
     static QString normalPath(const QString &path);
 
 private:
-    bool parseText(const QString &text);
+    // The decoded lines, nothing for one that cannot be decoded; false without a header.
+    bool parseLines(const std::vector<std::optional<QString>> &lines);
     bool parseValue(const QString &line, const QString &key);
 
     std::map<QString, std::map<QString, Value>> keys_; // lower-case path -> lower-case name -> value

@@ -1,14 +1,17 @@
 // The suite's application folder (from the registry), the server list and the connection file in it.
 #include "platform/messages.h"
 #include "platform/registry.h"
+#include "platform/small_file.h"
 #include "window/cargafoto.h"
 #include "window/server_list.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 
 namespace {
+
+// Far beyond any real server list or connection file; anything larger is not one.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
 
 // A file of the application folder, named by plain concatenation: nothing added or removed.
 QString folderFile(const QString &folder, const QString &name)
@@ -32,10 +35,10 @@ QString Tfcargafoto::diraplicacion()
 void Tfcargafoto::FormCreate(QObject *)
 {
     servidores.clear();
-    QFile file(folderFile(diraplicacion(), QStringLiteral("SERVIDORES.cfg")));
-    // A server file that cannot be opened leaves the box empty, without a word.
-    if (file.open(QIODevice::ReadOnly))
-        servidores = parseServerList(file.readAll());
+    // A server file that cannot be read (missing, no regular file, too large) leaves the box empty,
+    // without a word.
+    if (const auto bytes = readSmallFile(folderFile(diraplicacion(), QStringLiteral("SERVIDORES.cfg")), kMaxFileSize))
+        servidores = parseServerList(*bytes);
     Servidor->clear();
     Servidor->addItems(servidores);
     Servidor->setCurrentIndex(servidores.isEmpty() ? -1 : 0);
@@ -43,10 +46,10 @@ void Tfcargafoto::FormCreate(QObject *)
 
 QString Tfcargafoto::ubicaciondb()
 {
-    QFile file(folderFile(diraplicacion(), QStringLiteral("conexion.cfg")));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = readSmallFile(folderFile(diraplicacion(), QStringLiteral("conexion.cfg")), kMaxFileSize);
+    if (!bytes) {
         messages::showMessage(QStringLiteral("No se encontró el archivo de conexión con la base de datos."));
         return {};
     }
-    return parseConnectionFile(file.readAll());
+    return parseConnectionFile(*bytes);
 }

@@ -217,4 +217,52 @@ TEST_F(EmbeddedConnection, TheModuleClosesContavoWhenItGoes)
     EXPECT_EQ(testsupport::selectAll(path, others).rows.at(0).at(0).toInt(), 0);
 }
 
+// A plain path names a file that the running server has open: the embedded engine cannot share it,
+// so the connection goes through the local server, which checks the login.
+TEST_F(ServerConnection, APlainPathThatTheServerHoldsOpensThroughItWithTheLogin)
+{
+    Tfdm holder; // keeps the company open in the server
+    point(holder.Contavo, path);
+    holder.Contavo->setConnected(true);
+    ASSERT_EQ(seen(holder).protocol, "TCPv4");
+
+    TSQLConnection *c = module->Contavo;
+    c->Params().setValue("Database", path);
+    c->Params().setValue("User_Name", testsupport::testUser());
+    struct Case {
+        const char *what;
+        QString password;
+        QString refusal; // empty: opens
+    };
+    const Case cases[] = {
+        {"the right password", testsupport::testPassword(), {}},
+        {"a wrong password", "wrong-" + testsupport::testPassword(), "Your user name and password are not defined"},
+        {"the right one again", testsupport::testPassword(), {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        c->Params().setValue("password", k.password);
+        const QString failure = openFailure(c);
+        if (!k.refusal.isEmpty()) {
+            EXPECT_TRUE(failure.contains(k.refusal)) << failure.toStdString();
+            EXPECT_FALSE(c->connected());
+            continue;
+        }
+        ASSERT_EQ(failure, "(opened)");
+        const Seen s = seen(*module);
+        EXPECT_EQ(s.protocol, "TCPv4");
+        EXPECT_EQ(s.user, testsupport::testUser().toUpper());
+        // Both see the same company: what one stores the other reads.
+        EXPECT_EQ(testsupport::selectAll(reach(), "SELECT COUNT(*) FROM ARTICULO").rows.at(0).at(0).toInt(),
+                  setup.articles);
+        c->setConnected(false);
+    }
+
+    // Once the server lets go of it, the plain path is the embedded engine's again, without a login.
+    holder.Contavo->setConnected(false);
+    c->Params().setValue("password", "any");
+    ASSERT_EQ(openFailure(c), "(opened)");
+    EXPECT_EQ(seen(*module).protocol, "");
+}
+
 } // namespace

@@ -8,8 +8,13 @@ BOX_CAPTIONS='^(Cargafot|Error)$'
 # After a box closes, the time in which a second one of the same key press would come up.
 QUIET_SECONDS=2
 
+# A program that ended on its own says so with its status, whatever the case was waiting for.
 fail() {
-  echo "FAIL: $*" >&2
+  local ended=""
+  if [ -n "${PROGRAM:-}" ] && program_ended && [[ "$*" != *"exit status"* ]]; then
+    ended=" (the program had ended with status $(cat "$CASE_DIR/status"))"
+  fi
+  echo "FAIL: $*$ended" >&2
   exit 1
 }
 
@@ -39,18 +44,29 @@ main_window_is_up() {
 }
 
 # Starts the program with the environment of the case and waits for its window. Its exit status
-# lands in a file: an ended child of this shell would still answer kill -0 until waited for.
+# lands in a file: an ended child of this shell would still answer kill -0 until waited for. The
+# subshell runs under set -e, so a failing status is caught rather than ending it before the write.
 start_program() {
-  rm -f "$CASE_DIR/pid" "$CASE_DIR/status"
+  launch_program
+  wait_for 60 window_or_end || fail "the window did not come up"
+  program_ended && fail "the program ended before its window came up"
+  return 0
+}
+# The same without waiting for the window (a box of the start-up comes first).
+launch_program() {
+  rm -f "$CASE_DIR/pid" "$CASE_DIR/status" "$CASE_DIR/status.new"
+  PROGRAM=""
   ( "$CARGAFOT" >>"$CASE_DIR/program.log" 2>&1 &
     echo $! >"$CASE_DIR/pid"
-    wait $!
-    echo $? >"$CASE_DIR/status" ) &
+    status=0
+    wait $! || status=$?
+    echo "$status" >"$CASE_DIR/status.new"
+    mv "$CASE_DIR/status.new" "$CASE_DIR/status" ) &
   wait_for 10 test -s "$CASE_DIR/pid" || fail "the program did not start"
   PROGRAM=$(cat "$CASE_DIR/pid")
-  wait_for 60 main_window_is_up || fail "the window did not come up"
 }
 program_ended() { [ -s "$CASE_DIR/status" ]; }
+window_or_end() { main_window_is_up || program_ended; }
 
 # A modal box takes the focus out of the window, and nothing gives it back without a window manager.
 focus_main() { xdotool windowfocus --sync "$MAIN"; }
@@ -100,12 +116,13 @@ expect_no_box() {
   no_box_is_up || fail "$1: a box came up"
 }
 
-# Waits for the program to end; fails unless it did within the seconds given, with status 0.
+# Waits for the program to end; fails unless it did within the seconds given, with the status
+# given (0 when none is).
 expect_end() {
-  local seconds=$1 what=$2 status
+  local seconds=$1 what=$2 expected=${3:-0} status
   wait_for "$seconds" program_ended || fail "$what: still running after $seconds s"
   status=$(cat "$CASE_DIR/status")
-  [ "$status" -eq 0 ] || fail "$what: exit status $status"
+  [ "$status" -eq "$expected" ] || fail "$what: exit status $status"
 }
 
 # What was on the screen, for a case that failed.

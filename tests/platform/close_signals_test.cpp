@@ -1,9 +1,13 @@
 // SIGINT, SIGTERM and SIGHUP handed to the event loop: marked at once, the close run there once.
 #include "platform/close_signals.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -41,8 +45,7 @@ TEST(CloseSignals, EachSignalClosesOnceInTheEventLoop)
             if (c.beforeTheLoop)
                 caught.deliverTo([&] { ++closes; });
             EXPECT_TRUE(QTest::qWaitFor([&] { return closes > 0; }, 5000));
-            // Another signal while the program is closing is not answered again.
-            ASSERT_EQ(std::raise(SIGHUP), 0);
+            // Nothing else comes through the loop (a second signal would force the end instead).
             QTest::qWait(50);
             EXPECT_EQ(closes, 1);
         }
@@ -67,9 +70,61 @@ TEST(CloseSignals, TakesTheSignalsBackFromALibraryThatPutItsOwnInPlace)
     for (int s : {SIGINT, SIGTERM})
         ::sigaction(s, &foreign, nullptr);
     CloseSignals::retake();
+    EXPECT_EQ(handlerOf(SIGINT), handlerOf(SIGHUP));
+    EXPECT_EQ(handlerOf(SIGTERM), handlerOf(SIGHUP));
+    // One signal only: a second would end the process.
     foreignCalls = 0;
-    ASSERT_EQ(std::raise(SIGINT), 0);
     ASSERT_EQ(std::raise(SIGTERM), 0);
     EXPECT_EQ(foreignCalls, 0);
     EXPECT_TRUE(CloseSignals::requested());
+}
+
+// When the close does not end the program (its thread is stuck in a call that does not return), the
+// program leaves by itself with the signal's status; a close that ends in time is left alone.
+TEST(CloseSignalsDeathTest, AStuckCloseIsCutShortAndASecondSignalEndsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char *what;
+        int first, second; // 0: no second signal
+        bool closeEnds;    // the close runs in the event loop and ends the program
+        std::function<bool(int)> ends;
+        const char *said;
+        bool afterTheGrace;
+    };
+    const Case cases[] = {
+        {"SIGTERM, the close stuck", SIGTERM, 0, false, testing::KilledBySignal(SIGTERM),
+         "cargafot: SIGTERM: el cierre no terminó en 3 s; fin forzado", true},
+        {"SIGHUP, the close stuck", SIGHUP, 0, false, testing::KilledBySignal(SIGHUP),
+         "cargafot: SIGHUP: el cierre no terminó en 3 s; fin forzado", true},
+        {"SIGINT, then SIGTERM", SIGINT, SIGTERM, false, testing::KilledBySignal(SIGTERM),
+         "cargafot: SIGTERM: segunda señal durante el cierre; fin forzado", false},
+        {"SIGTERM, closed in time", SIGTERM, 0, true, testing::ExitedWithCode(0), "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EXIT(
+            {
+                {
+                    CloseSignals caught;
+                    bool closed = false;
+                    caught.deliverTo([&] { closed = true; });
+                    std::raise(c.first);
+                    if (c.second)
+                        std::raise(c.second);
+                    if (c.closeEnds)
+                        QTest::qWaitFor([&] { return closed; }, 1000);
+                    else // the close's thread is stuck: the loop never runs
+                        std::this_thread::sleep_for(std::chrono::seconds(10));
+                }
+                // Gone with the object: the watchdog does not cut short what follows the close.
+                std::this_thread::sleep_for(std::chrono::seconds(CloseSignals::graceSeconds + 1));
+                std::exit(0);
+            },
+            c.ends, c.said);
+        if (c.afterTheGrace)
+            EXPECT_GE(clock.elapsed(), CloseSignals::graceSeconds * 1000);
+    }
 }

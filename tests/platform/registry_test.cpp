@@ -136,13 +136,9 @@ TEST(Registry, OpenKeyFailsWithoutRaisingOnMissingOrMalformedFiles)
         {"no file", std::nullopt},
         {"empty file", QByteArray()},
         {"no header", kKey + "\"Directorio\"=\"x\"\r\n"},
-        {"unterminated string", kHeader5 + kKey + "\"Directorio\"=\"x\r\n"},
-        // In a comment, so that only the decoding can refuse them.
-        {"UTF-8 sequence cut short inside the file", kHeader5 + "; nota \xE2\x82\r\n" + kKey},
-        {"UTF-8 sequence cut short at the end of the file", kHeader5 + kKey + "; nota \xE2\x82"},
-        {"bad hex", kHeader5 + kKey + "\"Directorio\"=hex(2):4g,00\r\n"},
-        {"value before any key", kHeader5 + "\"Directorio\"=\"x\"\r\n" + kKey},
+        {"a header that cannot be decoded", "Windows Registry Editor \xE2\x82\r\n" + kKey},
         {"unknown root", kHeader5 + "[HKEY_NOWHERE\\Software\\Tarvex\\Contavo2021]\r\n"},
+        {"the key only as a removal", kHeader5 + "[-HKEY_LOCAL_MACHINE\\Software\\Tarvex\\Contavo2021]\r\n"},
         {"section without its bracket", kHeader5 + "[HKEY_LOCAL_MACHINE\\Software\\Tarvex\\Contavo2021\r\n"},
         {"the key is not there", kHeader5 + "[HKEY_LOCAL_MACHINE\\Software\\Tarvex\\Contavo2020]\r\n"},
         {"the key is under another root", kHeader5 + "[HKEY_CURRENT_USER\\Software\\Tarvex\\Contavo2021]\r\n"},
@@ -162,6 +158,50 @@ TEST(Registry, OpenKeyFailsWithoutRaisingOnMissingOrMalformedFiles)
         EXPECT_FALSE(opened);
         EXPECT_EQ(reg.ReadString("Directorio"), "");
         qunsetenv("CONTAVO_REGISTRY");
+    }
+}
+
+TEST(Registry, ALineThatCannotBeReadHidesNothingElse)
+{
+    struct Case {
+        const char *what;
+        QByteArray file;
+        QString text; // of Directorio; the key opens in every case
+    };
+    const QByteArray good = kKey + "\"Directorio\"=\"C:\\\\x\"\r\n";
+    const QByteArray other = "[HKEY_LOCAL_MACHINE\\Software\\Otro]\r\n";
+    const std::vector<Case> cases = {
+        {"a bogus value under another key", kHeader5 + other + "\"x\"=bogus\r\n" + good, "C:\\x"},
+        {"a bogus value after it in the same key", kHeader5 + good + "\"x\"=bogus\r\n", "C:\\x"},
+        {"unterminated string, removal and unknown form", kHeader5 + kKey + "\"a\"=\"x\r\n\"b\"=-\r\n\"c\"=qword:1\r\n"
+             + "\"Directorio\"=\"C:\\\\x\"\r\n", "C:\\x"},
+        {"bad hex in another value, also over lines",
+         kHeader5 + kKey + "\"a\"=hex(2):4g,00\r\n\"b\"=hex:41,\\\r\n  zz\r\n\"Directorio\"=\"C:\\\\x\"\r\n", "C:\\x"},
+        {"UTF-8 cut short in a comment before the key", kHeader5 + "; nota \xE2\x82\r\n" + good, "C:\\x"},
+        {"UTF-8 cut short at the end of the file", kHeader5 + good + "; nota \xE2\x82", "C:\\x"},
+        {"a UTF-16 file of an odd size loses only its last line",
+         utf16WithBom(kHeader5 + good + "; fin") + "x", "C:\\x"},
+        {"a key line without its bracket, then the key", kHeader5 + "[HKEY_LOCAL_MACHINE\\Otro\r\n\"x\"=\"y\"\r\n" + good,
+         "C:\\x"},
+        {"CR alone ends lines", QByteArray(kHeader5 + good).replace("\r\n", "\r"), "C:\\x"},
+        {"CR alone in UTF-16", utf16WithBom(QByteArray(kHeader5 + good).replace("\r\n", "\r")), "C:\\x"},
+        {"LF alone and mixed ends", "REGEDIT4\n\r" + kKey + "\"Directorio\"=\"C:\\\\x\"\r", "C:\\x"},
+        // The looked-up value itself: unreadable counts as absent, and never as another key's.
+        {"Directorio unreadable", kHeader5 + kKey + "\"Directorio\"=\"x\r\n", ""},
+        {"Directorio of bad hex", kHeader5 + kKey + "\"Directorio\"=hex(2):4g,00\r\n", ""},
+        {"Directorio before any key", kHeader5 + "\"Directorio\"=\"x\"\r\n" + kKey, ""},
+        {"Directorio under a key line that cannot be read",
+         kHeader5 + kKey + "[HKEY_LOCAL_MACHINE\\Software\\Tarvex\\Contavo2021\r\n\"Directorio\"=\"x\"\r\n", ""},
+        {"Directorio under a removed key", kHeader5 + kKey
+             + "[-HKEY_LOCAL_MACHINE\\Software\\Tarvex\\Contavo2021]\r\n\"Directorio\"=\"x\"\r\n", ""},
+        {"Directorio in a line that cannot be decoded", kHeader5 + kKey + "\"Directorio\"=\"C:\\\\\xE2\x82\"\r\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = readDirectorio(c.file);
+        ASSERT_TRUE(o.opened);
+        EXPECT_EQ(o.text, c.text);
+        EXPECT_EQ(o.error, "");
     }
 }
 

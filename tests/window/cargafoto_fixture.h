@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -70,6 +71,7 @@ public:
     void setDirectorio(const QString &regValue, bool withKey = true)
     {
         const QString path = tmp.filePath(QStringLiteral("registry.reg"));
+        QFile::remove(path); // it may be a FIFO or a link left by an earlier case
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QByteArray text = "Windows Registry Editor Version 5.00\r\n\r\n";
@@ -86,9 +88,25 @@ public:
 
     void writeAppFile(const QString &name, const QByteArray &bytes)
     {
+        QFile::remove(QDir(app).filePath(name)); // it may be a FIFO or a link left by an earlier case
         QFile f(QDir(app).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
+    }
+
+    // The application file, or the registry export, put in place by `make` (a FIFO, a link...).
+    void replaceAppFile(const QString &name, const std::function<bool(const QString &)> &make)
+    {
+        const QString path = QDir(app).filePath(name);
+        QFile::remove(path);
+        ASSERT_TRUE(make(path)) << name.toStdString();
+    }
+    void replaceRegistry(const std::function<bool(const QString &)> &make)
+    {
+        const QString path = tmp.filePath(QStringLiteral("registry.reg"));
+        QFile::remove(path);
+        ASSERT_TRUE(make(path));
+        qputenv("CONTAVO_REGISTRY", path.toLocal8Bit());
     }
 
     Tfcargafoto &window()

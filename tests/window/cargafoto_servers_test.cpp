@@ -2,12 +2,23 @@
 #include "cargafoto_fixture.h"
 
 #include <QComboBox>
+#include <sys/stat.h>
 
 namespace {
 
 const QString kNoKey =
     QStringLiteral("No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\Tarvex\\Contavo2021\\Directorio");
 const QString kNoConnectionFile = QStringLiteral("No se encontró el archivo de conexión con la base de datos.");
+
+bool fifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool linkToZero(const QString &path)
+{
+    return QFile::link(QStringLiteral("/dev/zero"), path);
+}
 
 QStringList entries(const QComboBox *box)
 {
@@ -57,6 +68,24 @@ TEST_F(CargafotoTest, ApplicationFolderCases)
          {}, -1, {messages::BoxKind::Plain}, kNoKey},
         {"no registry at all",
          [](CargafotoTest &t) { qputenv("CONTAVO_REGISTRY", QDir(t.app).filePath(QStringLiteral("none.reg")).toLocal8Bit()); },
+         {}, -1, {messages::BoxKind::Plain}, kNoKey},
+        // Start-up files that are no regular file, or too large, are files that cannot be read.
+        {"server file is a FIFO",
+         [](CargafotoTest &t) { t.replaceAppFile(QStringLiteral("SERVIDORES.cfg"), fifo); },
+         {}, -1, {}, {}},
+        {"server file links to /dev/zero",
+         [](CargafotoTest &t) { t.replaceAppFile(QStringLiteral("SERVIDORES.cfg"), linkToZero); },
+         {}, -1, {}, {}},
+        {"server file over 1 MB",
+         [](CargafotoTest &t) {
+             t.writeAppFile(QStringLiteral("SERVIDORES.cfg"), QByteArray("srv1\r\n").leftJustified(1024 * 1024 + 1, 'x'));
+         },
+         {}, -1, {}, {}},
+        {"registry export is a FIFO",
+         [](CargafotoTest &t) { t.replaceRegistry(fifo); },
+         {}, -1, {messages::BoxKind::Plain}, kNoKey},
+        {"registry export links to /dev/zero",
+         [](CargafotoTest &t) { t.replaceRegistry(linkToZero); },
          {}, -1, {messages::BoxKind::Plain}, kNoKey},
         // The read fails and the box keeps its built-in entry.
         {"value of another kind",

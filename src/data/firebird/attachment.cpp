@@ -12,8 +12,10 @@ using namespace Firebird;
 
 namespace {
 
-// The database parameter block of an attach or a create.
-QByteArray databaseParameters(ThrowStatusWrapper *st, const AttachOptions &o, const CreateOptions *create)
+// The database parameter block of an attach or a create; `config` holds firebird.conf lines that
+// apply to this attachment alone.
+QByteArray databaseParameters(ThrowStatusWrapper *st, const AttachOptions &o, const CreateOptions *create,
+                              const char *config = nullptr)
 {
     IXpbBuilder *dpb = Client::instance().util->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
     try {
@@ -27,6 +29,8 @@ QByteArray databaseParameters(ThrowStatusWrapper *st, const AttachOptions &o, co
         if (!o.charset.isEmpty())
             dpb->insertString(st, isc_dpb_lc_ctype, o.charset.toLatin1().constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, o.dialect);
+        if (config)
+            dpb->insertString(st, isc_dpb_config, config);
         if (create) {
             dpb->insertInt(st, isc_dpb_page_size, create->pageSize);
             dpb->insertInt(st, isc_dpb_force_write, create->forcedWrites ? 1 : 0);
@@ -48,18 +52,46 @@ struct SignalsTakenBack {
     ~SignalsTakenBack() { CloseSignals::retake(); }
 };
 
+bool hasCode(const EDatabaseError &error, long code)
+{
+    for (const ServerError &e : error.serverErrors())
+        if (e.code == code)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<Attachment> Attachment::attach(const AttachOptions &options)
 {
     const SignalsTakenBack signalsBack;
-    return guarded([&](ThrowStatusWrapper *st) {
-        const QByteArray dpb = databaseParameters(st, options, nullptr);
-        IAttachment *a = Client::instance().provider->attachDatabase(
-            st, QFile::encodeName(options.database).constData(), unsigned(dpb.size()),
-            reinterpret_cast<const unsigned char *>(dpb.constData()));
-        return std::unique_ptr<Attachment>(new Attachment(a, options.dialect));
-    });
+    const auto attachWith = [&options](const char *config) {
+        return guarded([&](ThrowStatusWrapper *st) {
+            const QByteArray dpb = databaseParameters(st, options, nullptr, config);
+            IAttachment *a = Client::instance().provider->attachDatabase(
+                st, QFile::encodeName(options.database).constData(), unsigned(dpb.size()),
+                reinterpret_cast<const unsigned char *>(dpb.constData()));
+            return std::unique_ptr<Attachment>(new Attachment(a, options.dialect));
+        });
+    };
+    try {
+        return attachWith(nullptr);
+    } catch (const EDatabaseError &embedded) {
+        // A plain path whose file a running server holds: the embedded engine cannot share it. The
+        // client tries the local server by itself, but when that refuses (a wrong login) it reports
+        // the engine's refusal, which hides the reason. Once more through the local server alone, so
+        // that its answer is the one shown; the company is shared there and the login checked.
+        if (!hasCode(embedded, isc_already_opened))
+            throw;
+        try {
+            return attachWith("Providers=Loopback");
+        } catch (const EDatabaseError &viaServer) {
+            // No local server to go through (another program holds the file): the first refusal says why.
+            if (hasCode(viaServer, isc_network_error))
+                throw embedded;
+            throw;
+        }
+    }
 }
 
 std::unique_ptr<Attachment> Attachment::create(const AttachOptions &options, const CreateOptions &create)

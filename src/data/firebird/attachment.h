@@ -1,6 +1,6 @@
 #pragma once
-// One attachment to a database: a plain local path through the embedded engine, host:path through
-// a server. Detached when dropped.
+// One attachment to a database: a plain local path through the embedded engine (or the local
+// server when it holds the file), host:path through a server. Detached when dropped.
 #include "data/firebird/transaction.h"
 
 #include <firebird/Interface.h>
@@ -28,7 +28,8 @@ struct CreateOptions {
 
 class Attachment {
 public:
-    // EDatabaseError with the server's text when the server refuses.
+    // EDatabaseError with the server's text when the server refuses. A plain path whose file a
+    // running server holds goes through that server (on 127.0.0.1), which checks the login.
     static std::unique_ptr<Attachment> attach(const AttachOptions &options);
     static std::unique_ptr<Attachment> create(const AttachOptions &options, const CreateOptions &create);
     ~Attachment();
