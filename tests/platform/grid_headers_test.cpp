@@ -70,6 +70,8 @@ TEST_F(GridFixture, ATitleTooLongForItsColumnEndsInAnEllipsis)
     // Wide enough: the titles as they stand.
     EXPECT_EQ(drawnTitles(titles()), (QStringList{"Código", "Descripción"}));
 
+    const int wholeTitle = titles()->sectionSizeHint(1);
+
     // Each title in a column narrower than it: cut, and ending in the ellipsis; with a sort marker
     // on it too, whose arrow takes room of its own.
     for (bool marked : {false, true}) {
@@ -94,6 +96,8 @@ TEST_F(GridFixture, ATitleTooLongForItsColumnEndsInAnEllipsis)
                 EXPECT_LE(titles()->fontMetrics().horizontalAdvance(shown), titles()->sectionSize(i))
                     << shown.toStdString();
             }
+            // Only the drawing is cut: sizing a column to its contents still takes the whole title.
+            EXPECT_EQ(titles()->sectionSizeHint(1), wholeTitle) << width;
         }
     }
 }
