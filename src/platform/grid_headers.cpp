@@ -40,12 +40,17 @@ void GridTitleHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int lo
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
     option->sortIndicator = QStyleOptionHeader::None;
-    if (!markers_)
-        return;
-    if (const auto order = markers_(logicalIndex))
-        // The style draws SortDown as the ascending arrow, as QHeaderView does itself.
-        option->sortIndicator = *order == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                              : QStyleOptionHeader::SortUp;
+    if (markers_) {
+        if (const auto order = markers_(logicalIndex))
+            // The style draws SortDown as the ascending arrow, as QHeaderView does itself.
+            option->sortIndicator = *order == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                  : QStyleOptionHeader::SortUp;
+    }
+    // The styles of this Qt cut a long title at the column's edge instead of eliding it: elide it
+    // here to the room its label has beside the marker.
+    option->rect = QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), viewport()->height());
+    const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, option, this);
+    option->text = option->fontMetrics.elidedText(option->text, textElideMode(), label.width());
 }
 
 GridIndicatorHeader::GridIndicatorHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -274,7 +275,10 @@ bool TDBGridEh::viewportEvent(QEvent *event)
     // The delegate leaves a margin on either side of the text.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     if (i.isValid() && !text.isEmpty() && fontMetrics().horizontalAdvance(text) > rect.width() - 2 * margin)
-        QToolTip::showText(help->globalPos(), text, viewport(), rect);
+        // A tooltip guesses markup from the text's start; a cell's text is shown as it stands.
+        QToolTip::showText(help->globalPos(),
+                           Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text,
+                           viewport(), rect);
     else
         QToolTip::hideText();
     return true;

@@ -26,6 +26,9 @@ int show(const Box &box, QMessageBox::Icon icon, bool centreOnScreen = false)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox mb(icon, box.caption, shown, okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                    QApplication::activeWindow());
+    // Texts come from outside (paths, company codes, server messages): a leading "<b>" must not
+    // turn them into markup.
+    mb.setTextFormat(Qt::PlainText);
     if (centreOnScreen) {
         mb.adjustSize();
         if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -105,9 +105,12 @@ void Tfcargafoto::buildControls()
     SpeedButton1->setText(QStringLiteral("..."));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     Dir = flatEdit(GroupBox2, "Dir", QRect(88, 40, 233, 21));
-    LDoc = named(new QComboBox(GroupBox2), "LDoc");
+    LDoc = named(new DropDown(GroupBox2), "LDoc");
     LDoc->setGeometry(88, 16, 100, 21);
     LDoc->setEditable(true);
+    // The type is compared letter case included: the default completer would turn a typed "JPG"
+    // into the entry "jpg" when editing ends, and complete a typed prefix to an entry.
+    LDoc->setCompleter(nullptr);
     LDoc->setInsertPolicy(QComboBox::NoInsert); // typing a type adds no entry
     LDoc->addItems({QStringLiteral("jpg"), QStringLiteral("bmp")});
     LDoc->setCurrentIndex(-1);

@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QWheelEvent>
 #include <QWidget>
 #include <qdrawutil.h>
 
@@ -182,14 +183,27 @@ void FlatEdit::paintEvent(QPaintEvent *event)
     drawFlatLine(this);
 }
 
-FlatCombo::FlatCombo(QWidget *parent) : QComboBox(parent)
+DropDown::DropDown(QWidget *parent) : QComboBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void DropDown::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
+}
+
+FlatCombo::FlatCombo(QWidget *parent) : DropDown(parent)
 {
     setFrame(false);
 }
 
 void FlatCombo::paintEvent(QPaintEvent *event)
 {
-    QComboBox::paintEvent(event);
+    DropDown::paintEvent(event);
     // Without its frame nothing else would show that the list has the focus.
     if (hasFocus() && !isEditable()) {
         QStyleOptionComboBox option;

@@ -79,7 +79,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-class FlatCombo : public QComboBox {
+// A drop-down that takes the focus by click or key only; a wheel turn over it while another control
+// has the focus changes nothing and takes no focus (leaving the company field would connect).
+class DropDown : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DropDown(QWidget *parent);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+};
+
+class FlatCombo : public DropDown {
     Q_OBJECT
 public:
     explicit FlatCombo(QWidget *parent);

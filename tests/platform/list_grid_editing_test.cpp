@@ -1,8 +1,11 @@
 #include "grid_fixture.h"
 #include "platform/grid_find_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 #include <functional>
@@ -159,4 +162,20 @@ TEST_F(GridFixture, ACellTooNarrowForItsTextShowsItInATooltip)
     };
     EXPECT_EQ(tipAt(1, 0), ""); // "A1" fits
     EXPECT_EQ(tipAt(1, 1), "manzana");
+
+    // A text from the database that starts like markup reads in the tooltip as it stands.
+    const QString markup = QStringLiteral("<b>pera</b>  &amp; <i>x");
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, 1), markup));
+    ASSERT_FALSE(tipAt(0, 1).isEmpty());
+    QLabel *tip = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            tip = qobject_cast<QLabel *>(w);
+    ASSERT_NE(tip, nullptr);
+    const bool rich = tip->textFormat() == Qt::RichText ||
+                      (tip->textFormat() == Qt::AutoText && Qt::mightBeRichText(tip->text()));
+    QTextDocument read;
+    read.setHtml(tip->text());
+    const QString shown = rich ? read.toPlainText().replace(QChar::Nbsp, QLatin1Char(' ')) : tip->text();
+    EXPECT_EQ(shown.toStdString(), markup.toStdString());
 }
