@@ -5,8 +5,12 @@
 #include "window/cargafoto.h"
 #include "window/glyphs.h"
 
+#include <csignal>
+
 int main(int argc, char **argv)
 {
+    // A write past the file-size limit fails with EFBIG, as on a full disk, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     Application app(argc, argv);
     QApplication::setWindowIcon(QIcon(glyphs::application()));
     // From the start, so that a signal during the start-up ends the program once the window runs.

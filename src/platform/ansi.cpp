@@ -5,6 +5,11 @@
 
 namespace {
 
+bool isUndefinedByte(unsigned code)
+{
+    return code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D;
+}
+
 // One converter per direction, opened once: the lists convert many short texts.
 class Converter {
 public:
@@ -36,21 +41,27 @@ public:
                 room = size_t(out.size() - used);
                 continue;
             }
-            // EILSEQ: a character the other side lacks (or one of the five bytes
-            // Windows-1252 leaves undefined); write '?' and go on.
-            clean = false;
+            // EILSEQ. The five bytes Windows-1252 leaves undefined stand for the code points of
+            // the same number, both ways, as the system's own conversion keeps them; anything
+            // else the other side lacks becomes '?'.
+            const size_t step = unit == 2 ? 1 : 2; // one byte, or one UTF-16 unit, of the source
+            const unsigned code = unit == 2 ? unsigned(static_cast<unsigned char>(*src))
+                                            : unsigned(static_cast<unsigned char>(src[0]))
+                                                  | unsigned(static_cast<unsigned char>(src[1])) << 8;
+            const bool kept = isUndefinedByte(code);
+            if (!kept)
+                clean = false;
             if (room < unit) {
                 const auto used = dst - out.data();
                 out.resize(out.size() * 2 + 4);
                 dst = out.data() + used;
                 room = size_t(out.size() - used);
             }
-            *dst = '?';
+            *dst = kept ? char(code) : '?';
             if (unit == 2)
                 dst[1] = 0;
             dst += unit;
             room -= unit;
-            const size_t step = unit == 2 ? 1 : 2; // one byte, or one UTF-16 unit, of the source
             src += step;
             left -= step;
         }

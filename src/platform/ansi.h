@@ -5,7 +5,8 @@
 #include <QString>
 
 namespace ansi {
-// Windows-1252 bytes to text; the five bytes that code page leaves undefined become '?'.
+// Windows-1252 bytes to text. The five bytes that code page leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) become U+0081... and encode gives them back, so every byte comes back unchanged.
 QString decode(QByteArrayView bytes);
 // Text to Windows-1252 bytes; a character outside the code page becomes '?'.
 QByteArray encode(const QString &text);

@@ -303,7 +303,8 @@ void TDBGridEh::currentChanged(const QModelIndex &current, const QModelIndex &pr
     indicator_->setCurrentRow(current.row());
     if (!searching_)
         search_.clear();
-    dropUntouchedInsert(current);
+    if (dropUntouchedInsert(current))
+        return; // the inserted row took the current cell back, and with it what follows here
     TClientDataSet *ds = dataSet();
     if (!syncing_ && ds && ds->active() && current.isValid()) {
         syncing_ = true;

@@ -113,7 +113,9 @@ private:
     void moveToNextCell();
     void insertBlankRow();
     void deleteCurrentRow();
-    void dropUntouchedInsert(const QModelIndex &current);
+    // Leaving an inserted row: dropped when nothing was typed in, refused (true: the row is made
+    // current again) while a required field is empty.
+    bool dropUntouchedInsert(const QModelIndex &current);
     void openFindDialog();
     void updateRowHeight();
 

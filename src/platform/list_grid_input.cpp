@@ -217,21 +217,41 @@ void TDBGridEh::insertBlankRow()
     pendingInsert_ = fresh;
 }
 
-void TDBGridEh::dropUntouchedInsert(const QModelIndex &current)
+bool TDBGridEh::dropUntouchedInsert(const QModelIndex &current)
 {
     TClientDataSet *ds = dataSet();
     if (!ds || !pendingInsert_.isValid())
-        return;
+        return false;
     const int row = pendingInsert_.row();
     if (current.isValid() && proxy_->mapToSource(current).row() == row)
-        return;
+        return false;
+    bool touched = false;
+    for (int f = 0; f < ds->columnCount() && !touched; ++f)
+        touched = ds->value(row, f).isValid();
+    if (!touched) {
+        pendingInsert_ = QPersistentModelIndex();
+        syncing_ = true;
+        ds->removeRows(row, 1);
+        syncing_ = false;
+        return false;
+    }
+    // Leaving the row posts it: a required field left empty refuses it, as it refuses an edited
+    // cell, and the row stays current.
+    for (int f = 0; f < ds->columnCount(); ++f) {
+        const FieldDef &field = ds->fields()[size_t(f)];
+        const QVariant value = ds->value(row, f);
+        if (!field.required || (value.isValid() && !value.isNull()))
+            continue;
+        const bool wasSyncing = syncing_;
+        syncing_ = true;
+        selectionModel()->setCurrentIndex(proxy_->mapFromSource(ds->index(row, f)), QItemSelectionModel::NoUpdate);
+        ds->setCurrentRow(row);
+        syncing_ = wasSyncing;
+        messages::showError(QStringLiteral("Field '%1' must have a value").arg(field.name));
+        return true;
+    }
     pendingInsert_ = QPersistentModelIndex();
-    for (int f = 0; f < ds->columnCount(); ++f)
-        if (ds->value(row, f).isValid())
-            return; // something was typed in: the row stays
-    syncing_ = true;
-    ds->removeRows(row, 1);
-    syncing_ = false;
+    return false;
 }
 
 void TDBGridEh::deleteCurrentRow()

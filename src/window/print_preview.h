@@ -22,6 +22,11 @@ public:
     // The page view inside the window.
     QPrintPreviewWidget *pages() const { return pages_; }
 
+public slots:
+    // The dialog accepts itself once it has printed from its toolbar, which would hide it; the
+    // preview stays open until the operator closes it.
+    void accept() override {}
+
 private:
     void placeBesideOwner();
 

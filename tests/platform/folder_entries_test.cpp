@@ -13,7 +13,7 @@ TEST(FolderEntries, ANameIsUtf8WhenItCanBeElseWindows1252)
         {"\xD1" "01.jpg", QStringLiteral("Ñ01.jpg")},                     // Windows-1252
         {"\x80\xE1" ".jpg", QStringLiteral("€á.jpg")},                    // Windows-1252's own high range
         {"\xEF\xBB\xBF" "A1.jpg", QStringLiteral("\uFEFF") + "A1.jpg"}, // a byte-order mark stays
-        {"\x81" "01.jpg", {}},                                            // undefined in Windows-1252
+        {"\x81" "01.jpg", QStringLiteral("\u0081") + "01.jpg"},          // undefined there: its own code point
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.raw.toHex().toStdString());

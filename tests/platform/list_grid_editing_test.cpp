@@ -93,6 +93,56 @@ TEST_F(GridFixture, EditingCommitsInMemoryAndEnterGoesToTheNextCell)
     EXPECT_EQ(errors, QStringList({"Field 'ARTI_COD' must have a value"}));
 }
 
+TEST_F(GridFixture, AnInsertedRowIsRefusedWhileARequiredFieldIsEmpty)
+{
+    QStringList errors;
+    messages::setInterceptor([&](const messages::Box &b) {
+        errors << b.text;
+        return messages::IDOK;
+    });
+    auto type = [&](const char *text) {
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = grid->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    };
+    grid->setCurrentShownRow(2);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QTest::keyClick(grid, Qt::Key_Right);
+    type("kiwi"); // Enter on the last column goes on to the next row: refused already
+    EXPECT_EQ(errors, QStringList({"Field 'ARTI_COD' must have a value"}));
+    EXPECT_EQ(grid->currentShownRow(), 2);
+
+    // Every way out of the row is refused the same way and lands on the empty code.
+    const std::vector<std::pair<const char *, std::function<void()>>> exits = {
+        {"Down", [&] { QTest::keyClick(grid, Qt::Key_Down); }},
+        {"Up", [&] { QTest::keyClick(grid, Qt::Key_Up); }},
+        {"click", [&] { clickCell(0, 1); }},
+        {"list", [&] { ds.setCurrentRow(0); }},
+    };
+    for (const auto &[how, leave] : exits) {
+        SCOPED_TRACE(how);
+        errors.clear();
+        leave();
+        EXPECT_EQ(errors, QStringList({"Field 'ARTI_COD' must have a value"}));
+        EXPECT_EQ(grid->currentShownRow(), 2);
+        EXPECT_EQ(grid->currentShownColumn(), 0);
+        EXPECT_EQ(ds.currentRow(), 2);
+        EXPECT_EQ(ds.value(2, 1).toString(), "kiwi");
+        EXPECT_EQ(ds.recordCount(), 6);
+    }
+
+    // With its code the row posts and stays.
+    errors.clear();
+    type("K1");
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(grid->currentShownRow(), 3);
+    EXPECT_EQ(shownRows(), QStringList({"B2/pera", "A1/manzana", "K1/kiwi", "C3/pera", "A1/banana", "D4/"}));
+}
+
 TEST_F(GridFixture, FindDialogSearchesOneColumnFromTheNextRowRound)
 {
     grid->setCurrentShownRow(0); // B2 pera

@@ -1,11 +1,14 @@
 #include "platform/errors.h"
 #include "window/export/export_as_text.h"
+#include "window/export/export_as_xls.h"
 #include "window/export/export_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -27,6 +30,31 @@ void put(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// A file-size limit stands in for a full disk: past it every write fails with EFBIG, once the
+// signal it raises is ignored, as the program ignores it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lowered = old_;
+        lowered.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
 
 } // namespace
 
@@ -93,4 +121,57 @@ TEST(ExportFile, RelativePathIsReportedInFull)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(full)))
             << e.message().toStdString();
     }
+}
+
+TEST(ExportFile, AWriteThatCannotCompleteRaisesTheSystemsReasonAtEverySize)
+{
+    QTemporaryDir dir(testRoot() + "/export-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("lista.txt");
+    const QByteArray old = "the list as it was";
+    put(path, old);
+
+    // A few bytes used to wait in a buffer whose failed flush went unreported: the old file was
+    // then replaced by an empty one. A large one failed, but for "Unknown error".
+    const qsizetype sizes[] = {40, 1 << 20};
+    for (const qsizetype size : sizes) {
+        const QByteArray bytes(size, 'n');
+        QString message;
+        {
+            FileSizeLimit limit(32);
+            ASSERT_TRUE(limit.ok());
+            try {
+                writeExportFile(path, bytes);
+            } catch (const EFCreateError &e) {
+                message = e.message();
+            }
+        }
+        EXPECT_EQ(message, QStringLiteral("Cannot create file \"%1\". File too large").arg(path)) << size;
+        EXPECT_EQ(contents(path), old) << size;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"}) << size;
+    }
+
+    // The same call under the limit still replaces the file.
+    FileSizeLimit limit(32);
+    writeExportFile(path, "fits");
+    EXPECT_EQ(contents(path), QByteArray("fits"));
+}
+
+TEST(ExportFile, ASheetTooLongLeavesTheOldFileAndMakesNone)
+{
+    QTemporaryDir dir(testRoot() + "/export-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const QString old = dir.filePath("lista.xls");
+    put(old, "old sheet");
+
+    GridSelection s;
+    s.columns = {{QStringLiteral("Código"), 80, Qt::AlignLeft}};
+    s.titleRow = true;
+    s.rows.assign(65536, GridRow{QStringLiteral("A1")});
+    for (const QString &path : {old, dir.filePath("nueva.xls")}) {
+        TDBGridEhExportAsXLS writer;
+        EXPECT_THROW(exportGridToFile(writer, s, path), ESheetTooLong);
+    }
+    EXPECT_EQ(contents(old), QByteArray("old sheet"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.xls"});
 }

@@ -235,3 +235,37 @@ TEST(Export, AWriterUsedTwiceStartsAfresh)
         EXPECT_EQ(writer->write(wholeListFixture()), first);
     }
 }
+
+TEST(XlsExport, ASelectionLongerThanTheSheetIsRefusedWholeNeverCut)
+{
+    struct Case {
+        int records;
+        bool titleRow;
+        const char *refusedWith; // the row count in the message; null when it fits
+    } cases[] = {
+        {65535, true, nullptr},   // the last record is row 65535
+        {65536, false, nullptr},
+        {65536, true, "65.537"},
+        {100000, true, "100.001"},
+    };
+    for (const Case &c : cases) {
+        GridSelection s = focusedCellFixture(QStringLiteral("x"));
+        s.titleRow = c.titleRow;
+        s.rows.assign(size_t(c.records), GridRow{QStringLiteral("x")});
+        TDBGridEhExportAsXLS xls;
+        try {
+            const QByteArray bytes = xls.write(s);
+            EXPECT_FALSE(c.refusedWith) << c.records;
+            // Both fitting cases fill the sheet: the last cell is row 65535, column 0, then EOF.
+            EXPECT_EQ(bytes.right(17).toHex(' '),
+                      QByteArray::fromHex("0402 0900 ffff 0000 0000 0100 78 0a00 0000").toHex(' '))
+                << c.records;
+        } catch (const ESheetTooLong &e) {
+            ASSERT_TRUE(c.refusedWith) << c.records;
+            EXPECT_EQ(e.message(), QStringLiteral("La selección tiene %1 filas (con la de títulos) y una hoja "
+                                                  "de Excel admite como máximo 65.536. No se guardó nada: "
+                                                  "guárdela como texto, CSV, HTML o RTF, que no tienen ese límite.")
+                                       .arg(QLatin1String(c.refusedWith)));
+        }
+    }
+}

@@ -92,7 +92,7 @@ TEST_F(FolderImportTest, NamesThatAreNotUtf8AreReadAsWindows1252)
     } entries[] = {
         {"\xD1" "01.jpg", QStringLiteral("Ñ01")},
         {"\xC9" "02.jpg", {}},                   // É02 names no article
-        {"\x81" "03.jpg", {}},                   // a byte that Windows-1252 leaves undefined: no code
+        {"\x81" "03.jpg", {}},                   // U+0081 03 names no article
         {"\xC3\x91" "04.jpg", QStringLiteral("Ñ04")}, // UTF-8, read as such
         {"A0001.jpg", "A0001"},
     };

@@ -9,13 +9,18 @@
 #include "support/company_fixture.h"
 #include "support/firebird_env.h"
 #include "window/cargafoto_widgets.h"
+#include "window/clipboard_copy.h"
 #include "window/save_dialog.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -383,4 +388,88 @@ TEST_F(MissingList, Windows1252TextsGoBothWaysUnchanged)
     QFile text(exported);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_TRUE(text.readAll().endsWith("\r\n\xD1\x80" "1\tSe\xF1" "al \x80"));
+}
+
+// The five bytes Windows-1252 leaves undefined, in a code and a description: the code found by
+// a raw file name through the lookup, and every byte back in the list, the clipboard and an export.
+TEST_F(MissingList, EveryStoredByteComesBackFromTheListToTheClipboardAndTheExport)
+{
+    testsupport::CompanySetup setup;
+    setup.articles = 1;
+    setup.picturedEvery = 0;
+    company(setup);
+    change({insertArticle(QStringLiteral("B1"), QStringLiteral("x")),
+            QStringLiteral("UPDATE ARTICULO SET ARTI_COD = CAST(x'4281' AS VARCHAR(15) CHARACTER SET WIN1252), "
+                           "ARTI_DES = CAST(x'7881798D8F909D7A' AS VARCHAR(60) CHARACTER SET WIN1252) "
+                           "WHERE ARTI_COD = 'B1'")});
+    const QByteArray row = "B\x81\tx\x81y\x8D\x8F\x90\x9Dz";
+
+    const QString pictures = tmp.filePath(QStringLiteral("fotos"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QByteArray raw = QFile::encodeName(pictures) + "/B\x81.jpg";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "\xFF\xD8", 2), 2);
+    ::close(fd);
+    Tfcargafoto &win = shown();
+    win.Dir->setText(pictures);
+    win.LDoc->setEditText(QStringLiteral("jpg"));
+    takeCalls = false;
+    win.SpeedButton3Click(win.SpeedButton3);
+    ::unlink(raw.constData());
+    EXPECT_TRUE(boxes.empty());
+    const DataPacket stored = testsupport::selectAll(
+        path, QStringLiteral("SELECT COUNT(*) FROM FOTOS_ARTICULO WHERE ARTI_COD = "
+                             "CAST(x'4281' AS VARCHAR(15) CHARACTER SET WIN1252)"));
+    EXPECT_EQ(stored.rows.at(0).at(0).toInt(), 1);
+
+    f8();
+    EXPECT_TRUE(boxes.empty());
+    const Listed expected = {{QStringLiteral("A0001"), testsupport::articleDescription(1)},
+                             {QStringLiteral("B\u0081"), QStringLiteral("x\u0081y\u008D\u008F\u0090\u009Dz")}};
+    EXPECT_EQ(listed(), expected);
+
+    win.DBGridEh2->setFocus();
+    win.ppmSelectAllClick(nullptr);
+    win.ppmCopyClick(nullptr);
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->data(QString::fromLatin1(clipboard_formats::text8)).endsWith(row));
+    EXPECT_TRUE(clip->text().endsWith(ansi::decode(row)));
+
+    const QString exported = tmp.filePath(QStringLiteral("lista.txt"));
+    win.SaveDialog1->setHook([&](const TSaveDialog &) { return TSaveDialog::Choice{exported, 1}; });
+    win.ppmSaveSelectionClick(nullptr);
+    QFile text(exported);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll().toHex(' '), (QByteArray("C\xF3" "digo\tDescripci\xF3n\r\nA0001\t") +
+                                          ansi::encode(testsupport::articleDescription(1)) + "\r\n" + row)
+                                             .toHex(' '));
+}
+
+// A UTF-8 company read byte for byte: Á, Í, Ï, Ð and Ý, whose second bytes are among those five,
+// are exported as the UTF-8 they were stored as.
+TEST_F(MissingList, AUtf8CompanysTextsAreExportedAsTheirStoredBytes)
+{
+    testsupport::CompanySetup setup;
+    setup.articles = 1;
+    setup.picturedEvery = 0;
+    setup.charset = QStringLiteral("UTF8");
+    company(setup);
+    change({insertArticle(QStringLiteral("B1"), QStringLiteral("x")),
+            QStringLiteral("UPDATE ARTICULO SET ARTI_DES = CAST(x'C3814349444F20C38DC38FC390C39D' AS VARCHAR(60) "
+                           "CHARACTER SET UTF8) WHERE ARTI_COD = 'B1'")}); // ÁCIDO ÍÏÐÝ
+    Tfcargafoto &win = shown();
+    f8();
+    EXPECT_TRUE(boxes.empty());
+    const QString exported = tmp.filePath(QStringLiteral("lista.csv"));
+    win.SaveDialog1->setHook([&](const TSaveDialog &) { return TSaveDialog::Choice{exported, 2}; });
+    win.DBGridEh2->setFocus();
+    win.ppmSelectAllClick(nullptr);
+    win.ppmSaveSelectionClick(nullptr);
+    QFile csv(exported);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray written = csv.readAll();
+    EXPECT_TRUE(written.endsWith("\r\n\"B1\";\"\xC3\x81" "CIDO \xC3\x8D\xC3\x8F\xC3\x90\xC3\x9D\""))
+        << written.toHex(' ').toStdString();
 }

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 
 namespace {
 
@@ -294,6 +295,39 @@ TEST_F(PopupCommandsTest, AnOpenPreviewPrintsItsOwnReportAfterTheListCloses)
     expectInOrder(pages[0], {"Busqueda de Artículos", "Código", "Descripción", "B2", "Tornillo", "A1",
                              "Tuerca \"grande\"", "C3", "Arandela", "Impreso: " + date});
     EXPECT_EQ(preview->pages()->pageCount(), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PopupCommandsTest, PrintingFromThePreviewsToolbarLeavesItOpen)
+{
+    threeArticles();
+    Tfcargafoto &win = *w;
+    pick(win.ppmPreview);
+    TPrintPreview *preview = win.previewWindow;
+    ASSERT_NE(preview, nullptr);
+    const QString pdf = tmp.filePath(QStringLiteral("toolbar.pdf"));
+    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->printer()->setOutputFileName(pdf);
+    QAction *print = nullptr;
+    for (QAction *action : preview->findChildren<QAction *>())
+        if (action->text() == QLatin1String("Print"))
+            print = action;
+    ASSERT_NE(print, nullptr);
+
+    // The toolbar's button asks with the print dialog first; the operator confirms it.
+    bool confirmed = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            confirmed = true;
+            dialog->accept();
+        }
+    });
+    print->trigger();
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(pdfPages(pdf).size(), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(win.previewWindow, preview);
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -7,9 +7,26 @@ constexpr quint16 kBof = 0x0809;
 constexpr quint16 kLabel = 0x0204;
 constexpr quint16 kBlank = 0x0201;
 constexpr quint16 kEof = 0x000A;
-constexpr int kLastRow = 0xFFFF;                 // a row number is 16 bits
+constexpr qsizetype kSheetRows = 0x10000;        // a row number is 16 bits
 constexpr qsizetype kMaxLabelBytes = 0xFFFF - 8; // a record length is 16 bits
+
+// 65536 as "65.536".
+QString spanishCount(qsizetype n)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char('.'));
+    return digits;
+}
 } // namespace
+
+ESheetTooLong::ESheetTooLong(qsizetype rows)
+    : Exception(QStringLiteral("La selección tiene %1 filas (con la de títulos) y una hoja de Excel "
+                               "admite como máximo %2. No se guardó nada: guárdela como texto, CSV, "
+                               "HTML o RTF, que no tienen ese límite.")
+                    .arg(spanishCount(rows), spanishCount(kSheetRows)))
+{
+}
 
 void TDBGridEhExportAsXLS::word(quint16 value)
 {
@@ -41,8 +58,12 @@ void TDBGridEhExportAsXLS::writeCell(quint16 column, const GridCell &cell)
     out_ += bytes;
 }
 
-void TDBGridEhExportAsXLS::writeDocumentStart(const GridSelection &)
+void TDBGridEhExportAsXLS::writeDocumentStart(const GridSelection &selection)
 {
+    // Checked before any byte is made, so a refused selection touches no file.
+    const qsizetype rows = qsizetype(selection.rows.size()) + (selection.titleRow ? 1 : 0);
+    if (rows > kSheetRows)
+        throw ESheetTooLong(rows);
     row_ = 0;
     record(kBof, 8);
     word(0);
@@ -61,9 +82,6 @@ void TDBGridEhExportAsXLS::writeTitleRow(const GridSelection &selection)
 
 void TDBGridEhExportAsXLS::writeRecordRow(const GridSelection &, const GridRow &row)
 {
-    // Rows past the sheet's last one have no number to carry; they are left out.
-    if (row_ > kLastRow)
-        return;
     quint16 column = 0;
     for (const GridCell &cell : row)
         writeCell(column++, cell);
