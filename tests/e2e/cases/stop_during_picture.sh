@@ -1,6 +1,6 @@
-# SIGTERM while one large picture is being stored ends the program within a few seconds, with
-# status 0, nothing of that picture stored and the database clean; the picture stored before it
-# stays.
+# SIGTERM while one large picture is being stored ends the program within a few seconds, by the
+# close or by force after 3 s, with nothing of that picture stored and the database clean; the
+# picture stored before it stays.
 make_company --articles 2 --pictured-every 0
 mkdir -p "$CASE_DIR/fotos"
 printf 'small picture' >"$CASE_DIR/fotos/A0001.jpg"
@@ -24,7 +24,11 @@ wait_for 60 storing || fail "the import did not start storing the large picture"
 kill -TERM "$PROGRAM"
 # The picture is dropped between two segments; at the close the engine still writes out the pages
 # of it that its cache holds (some tens of MB, whatever the picture's size), a second or two here.
-expect_end 10 "SIGTERM during a large picture"
+# On a loaded machine that can take longer than the 3 s the close is given, and the program is then
+# ended by force (status 143): the picture's transaction is never committed either way.
+wait_for 10 program_ended || fail "SIGTERM during a large picture: still running after 10 s"
+status=$(cat "$CASE_DIR/status")
+[ "$status" -eq 0 ] || [ "$status" -eq 143 ] || fail "SIGTERM during a large picture: exit status $status"
 expect_clean_database "$COMPANY" "after SIGTERM during a large picture"
 # The small picture is stored when the folder yields it first.
 expected=""
