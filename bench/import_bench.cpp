@@ -34,6 +34,7 @@ namespace {
 constexpr int articles = 1500;
 constexpr int picturesEach = 50; // the second family of runs: items 2..51 of every article
 constexpr int filesPerTurn = 100;
+constexpr qint64 bigFile = qint64(1) << 30; // the memory run's one large picture
 
 // A line of /proc/self/status in KB ("VmRSS", "VmHWM").
 long statusKb(const char *key)
@@ -134,9 +135,7 @@ double bareLoop(bench::BareImportLoop &loop, const QString &folder, Totals &tota
     QElapsedTimer timer;
     timer.start();
     // The listing is part of the work, as it is of the import's.
-    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
-    for (const QString &name : names)
-        totals.stored += loop.importFile(name.section(QLatin1Char('.'), 0, 0), QDir(folder).filePath(name)) ? 1 : 0;
+    totals.stored += loop.importFolder(QFile::encodeName(folder), QByteArrayLiteral(".jpg"));
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     totals.seconds += seconds;
     return seconds;
@@ -155,7 +154,7 @@ void compare(Tfcargafoto &window, const QStringList &folders, int count, const Q
     const QString bareFile = freshCopy(company, work + QStringLiteral("/bare.fdb"));
     const QString importFile = freshCopy(company, work + QStringLiteral("/import.fdb"));
     Totals bare, mine;
-    std::vector<double> ratios; // bare seconds / import seconds, turn by turn
+    std::vector<double> ratios, storing; // bare seconds / import seconds, turn by turn; turns that store
     {
         bench::BareImportLoop loop({server ? testsupport::overServer(bareFile) : bareFile,
                                     server ? testsupport::testUser() : QStringLiteral("SYSDBA"),
@@ -163,6 +162,7 @@ void compare(Tfcargafoto &window, const QStringList &folders, int count, const Q
         connect(importFile, server);
         for (qsizetype i = 0; i < folders.size(); ++i) {
             // Turns alternate who goes first, so that neither always meets the warmer cache.
+            const int storedBefore = bare.stored;
             double b = 0, m = 0;
             if (i % 2 == 0)
                 b = bareLoop(loop, folders[i], bare);
@@ -170,14 +170,21 @@ void compare(Tfcargafoto &window, const QStringList &folders, int count, const Q
             if (i % 2 == 1)
                 b = bareLoop(loop, folders[i], bare);
             ratios.push_back(b / m);
+            if (bare.stored > storedBefore)
+                storing.push_back(b / m);
         }
         fdm->Contavo->setConnected(false);
     }
     std::printf("%-8s %-25s import %6.1f files/s (%d stored)  bare %6.1f files/s (%d stored)  "
-                "ratio %.2f overall, %.2f median of %zu turns\n",
+                "ratio %.2f overall, %.2f median of %zu turns, %.2f median of the %zu turns that store "
+                "(%.2f-%.2f)\n",
                 server ? "server" : "embedded", pictured ? "articles with 50 pictures" : "articles without pictures",
                 count / mine.seconds, mine.stored, count / bare.seconds, bare.stored, bare.seconds / mine.seconds,
-                median(ratios), ratios.size());
+                median(ratios), ratios.size(), median(storing), storing.size(),
+                storing.empty() ? 0 : *std::min_element(storing.begin(), storing.end()),
+                storing.empty() ? 0 : *std::max_element(storing.begin(), storing.end()));
+    std::printf("RATIO case=%s/%d storing=%.2f all=%.2f\n", server ? "server" : "embedded",
+                pictured ? picturesEach : 0, median(storing), bare.seconds / mine.seconds);
     std::fflush(stdout);
     QFile::remove(bareFile);
     QFile::remove(importFile);
@@ -197,7 +204,7 @@ double emptyRunMs(Tfcargafoto &window, const QString &work)
 
 // --memory <database over the server> <big folder> <folder>...: the import alone, in a process of
 // its own with no engine inside, so that its peak resident memory is the import's: first over the
-// folders, then over one big file of an article whose picture is taken away for it.
+// folders, then over one big file (1 GiB) of an article whose picture is taken away for it.
 int memoryRun(const QStringList &args)
 {
     messages::setInterceptor([](const messages::Box &) { return messages::IDOK; });
@@ -217,6 +224,7 @@ int memoryRun(const QStringList &args)
     throughWindow(window, args[1], big);
     const long bigGrowth = statusKb("VmHWM") - beforeBig;
     fdm->Contavo->setConnected(false);
+    std::printf("MEMORY file=%lldKB growth=%ldKB\n", static_cast<long long>(bigFile / 1024), bigGrowth);
     std::printf("memory   import alone over the server: resident %ld KB before; peak growth %ld KB over %d files, "
                 "%ld KB over one file of %lld KB\n",
                 before, folders, totals.stored, bigGrowth,
@@ -248,6 +256,12 @@ int main(int argc, char **argv)
         }
         const QString base = qEnvironmentVariable("CARGAFOT_TEST_TMP");
         QTemporaryDir work((base.isEmpty() ? QDir::tempPath() : base) + QStringLiteral("/import-bench-XXXXXX"));
+        // Without it every path below would hang off the root folder.
+        if (!work.isValid()) {
+            std::fprintf(stderr, "import_bench: cannot make a temporary folder under %s: %s\n",
+                         qPrintable(base.isEmpty() ? QDir::tempPath() : base), qPrintable(work.errorString()));
+            return 1;
+        }
         qsizetype largest = 0;
         const QStringList folders = makeFiles(work.filePath(QStringLiteral("fotos")), count, largest);
         std::printf("%d files of 20-200 KB (largest %lld KB) over %d articles, in turns of %d files\n", count,
@@ -276,8 +290,9 @@ int main(int argc, char **argv)
             const QString plain = testsupport::companyPath(work.filePath(QStringLiteral("plain")), QStringLiteral("01"));
             const QString big = work.filePath(QStringLiteral("big"));
             QDir().mkpath(big);
+            // Sparse: it reads back as zeros without taking the disk's room or time to write.
             QFile file(big + QStringLiteral("/A0001.jpg"));
-            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(64 * 1024 * 1024, 'Z')) != 64 * 1024 * 1024)
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(bigFile))
                 throw EFCreateError(QStringLiteral("cannot write ") + file.fileName());
             file.close();
             QProcess child;
