@@ -96,7 +96,7 @@ bool ArticlePictures::articleExists(const QString &code)
     return lookup_->hasAnyRow();
 }
 
-std::optional<QString> ArticlePictures::storePicture(const QString &code, const QByteArray &image)
+std::optional<QString> ArticlePictures::storePicture(const QString &code, BlobSource &image)
 {
     if (!insertReady_) {
         declarePictureFields(pictures_);
@@ -106,7 +106,7 @@ std::optional<QString> ArticlePictures::storePicture(const QString &code, const 
     static const QStringList columns = {QStringLiteral("ARTI_COD"), QStringLiteral("FTAR_ITEM"),
                                         QStringLiteral("FTAR_IMAGEN")};
     try {
-        pictureProvider_.insertRow(columns, Row{code, 1, image});
+        pictureProvider_.insertRow(columns, Row{code, 1, QVariant::fromValue(&image)});
         return std::nullopt;
     } catch (const ERowRefused &e) {
         return reasonOf(e);

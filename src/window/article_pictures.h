@@ -18,7 +18,7 @@ public:
 
     bool articleExists(const QString &code) override;
     // A row the database refused comes back as its reason; any other failure is raised.
-    std::optional<QString> storePicture(const QString &code, const QByteArray &image) override;
+    std::optional<QString> storePicture(const QString &code, BlobSource &image) override;
 
 private:
     TClientDataSet &articles_;

@@ -3,36 +3,16 @@
 #include "platform/ansi.h"
 #include "platform/errors.h"
 #include "platform/folder_entries.h"
+#include "window/picture_file.h"
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr qsizetype maxCodeLength = 15; // ARTI_COD
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() { ::close(fd_); }
-    FileHandle(const FileHandle &) = delete;
-    FileHandle &operator=(const FileHandle &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
@@ -48,40 +28,13 @@ QString FolderImport::extensionOf(const QString &name)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-QByteArray FolderImport::readFile(const QByteArray &path, const QString &shown)
+QString FolderImport::tooLarge(qint64 size)
 {
-    // Non-blocking, so that a FIFO put in place of the file cannot hang the window.
-    const auto cannotOpen = [&shown](const QString &why) {
-        return EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(shown, why));
-    };
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw cannotOpen(systemError(errno));
-    FileHandle file(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw cannotOpen(systemError(errno));
-    if (!S_ISREG(info.st_mode))
-        throw cannotOpen(QStringLiteral("It is not a regular file"));
-
-    // One buffer of the file's size, filled in place; a file that grows meanwhile is read to its end.
-    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() + 65536);
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EFOpenError(QStringLiteral("Error reading file \"%1\". %2").arg(shown, systemError(errno)));
-        }
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    bytes.truncate(filled);
-    return bytes;
+    // Thousands marked with dots, from 1.000 on.
+    QString digits = QString::number(size);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char('.'));
+    return QStringLiteral("Archivo demasiado grande (%1 bytes)").arg(digits);
 }
 
 FolderImportResult FolderImport::run(const QString &folder, const QString &fileType)
@@ -114,8 +67,15 @@ FolderImportResult FolderImport::run(const QString &folder, const QString &fileT
             const QString shown = folder + name;
             if (beforeRead)
                 beforeRead(shown);
-            const QByteArray image = readFile(path, shown);
-            if (std::optional<QString> refusal = target_.storePicture(code, image)) {
+            const std::unique_ptr<PictureFile> file = PictureFile::open(path, shown);
+            if (!file)
+                continue;
+            if (file->size() > largestFile) {
+                result.refused.push_back({code, tooLarge(file->size())});
+                continue;
+            }
+            file->stopRequested = stopRequested;
+            if (std::optional<QString> refusal = target_.storePicture(code, *file)) {
                 result.refused.push_back({code, *refusal});
                 continue;
             }
@@ -123,6 +83,8 @@ FolderImportResult FolderImport::run(const QString &folder, const QString &fileT
             if (onStored)
                 onStored(code);
         }
+    } catch (const PictureReadStopped &) {
+        // Its transaction rolled back; the run ends as at a stop between files.
     } catch (const Exception &e) {
         result.failure = e.message();
     } catch (const std::bad_alloc &) {

@@ -1,11 +1,13 @@
 // The import's loop over a store that records what it is asked.
 #include "platform/errors.h"
 #include "window/folder_import.h"
+#include "window/import_report.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -17,8 +19,14 @@ public:
         lookups << code;
         return true;
     }
-    std::optional<QString> storePicture(const QString &code, const QByteArray &) override
+    std::optional<QString> storePicture(const QString &code, BlobSource &image) override
     {
+        // Read as the database does, a segment at a time; what the source raises passes on.
+        QByteArray segment(65535, Qt::Uninitialized);
+        qint64 length = 0;
+        while (const qsizetype got = image.read(segment.data(), segment.size()))
+            length += got;
+        read[code] = length;
         if (code == failOn)
             throw EDatabaseError("Error reading data from the connection.");
         if (code == refuse)
@@ -26,6 +34,7 @@ public:
         return std::nullopt;
     }
     QStringList lookups;
+    std::map<QString, qint64> read; // code -> bytes read to the end
     QString failOn, refuse;
 };
 
@@ -115,4 +124,112 @@ TEST(FolderImportLoop, AStopRequestEndsTheRunBetweenFilesAndKeepsWhatWasCommitte
     EXPECT_EQ(store.lookups, result.stored); // nothing of a third file was begun
     EXPECT_TRUE(result.failure.isEmpty());
     EXPECT_TRUE(result.refused.empty());
+}
+
+TEST(FolderImportLoop, FilesLargerThanABlobHoldsAreRefusedUnreadAndTheRunGoesOn)
+{
+    QTemporaryDir dir = makeDir();
+    const std::map<QString, qsizetype> sizes = {{"A1", 9}, {"A2", 10}, {"A3", 11}, {"A4", 1234}};
+    for (const auto &[code, size] : sizes) {
+        QFile f(dir.filePath(code + ".jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+    }
+    RecordingStore store;
+    FolderImport import(store);
+    import.largestFile = 10;
+
+    FolderImportResult result = import.run(dir.path() + "/", "jpg");
+
+    result.stored.sort();
+    EXPECT_EQ(result.stored, (QStringList{"A1", "A2"}));
+    EXPECT_EQ(store.read, (std::map<QString, qint64>{{"A1", 9}, {"A2", 10}}));
+    std::map<QString, QString> refused;
+    for (const RefusedPicture &r : result.refused)
+        refused[r.code] = r.reason;
+    EXPECT_EQ(refused, (std::map<QString, QString>{{"A3", "Archivo demasiado grande (11 bytes)"},
+                                                   {"A4", "Archivo demasiado grande (1.234 bytes)"}}));
+    EXPECT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
+    // Among the refusals, each with its own size.
+    const QString report = importReport(result);
+    EXPECT_TRUE(report.startsWith(QStringLiteral("La base de datos rechazó 2 imágenes:\n"))) << report.toStdString();
+    EXPECT_TRUE(report.contains("Archivo demasiado grande (1.234 bytes): A4")) << report.toStdString();
+}
+
+TEST(FolderImportLoop, AFileGoneBeforeItIsOpenedIsSkippedButOneThatCannotBeReadEndsTheRun)
+{
+    struct Case {
+        const char *label;
+        std::function<void(const QString &path)> meddle;
+        QString why; // empty: skipped without a word
+    } cases[] = {
+        {"removed", [](const QString &path) { QFile::remove(path); }, {}},
+        {"a link to nothing",
+         [](const QString &path) {
+             QFile::remove(path);
+             QFile::link(path + ".gone", path);
+         },
+         "No such file or directory"},
+        {"a folder",
+         [](const QString &path) {
+             QFile::remove(path);
+             QDir().mkdir(path);
+         },
+         "It is not a regular file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir = makeDir();
+        for (const char *name : {"A1.jpg", "A2.jpg", "A3.jpg"})
+            touch(dir, name);
+        const QStringList order = QDir(dir.path()).entryList(QDir::Files, QDir::Unsorted);
+        const QString victim = dir.filePath(order[1]);
+        RecordingStore store;
+        FolderImport import(store);
+        import.beforeRead = [&](const QString &path) {
+            if (path == victim)
+                c.meddle(path);
+        };
+
+        FolderImportResult result = import.run(dir.path() + "/", "jpg");
+
+        QStringList want = {order[0].left(2)};
+        if (c.why.isEmpty()) {
+            want << order[2].left(2);
+            EXPECT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
+        } else {
+            EXPECT_EQ(result.failure, QStringLiteral("Cannot open file \"%1\". %2").arg(victim, c.why));
+        }
+        EXPECT_EQ(result.stored, want);
+        EXPECT_TRUE(result.refused.empty());
+    }
+}
+
+TEST(FolderImportLoop, ReadingAFileTakesAFewSegmentsOfMemoryWhateverItsSize)
+{
+    const auto peak = [] {
+        QFile status("/proc/self/status");
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        return qint64(-1);
+    };
+    QTemporaryDir dir = makeDir();
+    QFile big(dir.filePath("A1.jpg"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    constexpr qint64 size = 512ll * 1024 * 1024;
+    ASSERT_TRUE(big.resize(size)); // sparse: no room taken on the disk
+    big.close();
+    RecordingStore store;
+    FolderImport import(store);
+    const qint64 before = peak();
+    ASSERT_GT(before, 0);
+
+    const FolderImportResult result = import.run(dir.path() + "/", "jpg");
+
+    EXPECT_EQ(result.stored, QStringList{"A1"});
+    EXPECT_EQ(store.read["A1"], size);
+    EXPECT_LT(peak() - before, 16 * 1024 * 1024);
 }

@@ -1,5 +1,6 @@
 #include "data/firebird/values.h"
 
+#include "data/blob_source.h"
 #include "data/firebird/attachment.h"
 #include "data/firebird/blob.h"
 #include "data/firebird/client.h"
@@ -162,6 +163,8 @@ void InputMessage::bind(const Metadata &declared, const std::vector<QVariant> &v
         const Field &d = fields[i];
         const QVariant &v = values[i];
         Slot s{d.type, d.length, d.charset, d.scale, d.subType};
+        if (v.typeId() == qMetaTypeId<BlobSource *>() && d.type != SQL_BLOB)
+            throw EDatabaseError(QStringLiteral("Parameter %1 is no blob and cannot take a stream of bytes").arg(i + 1));
         if (v.isNull() || d.type == SQL_BLOB) {
             // declared kind as it is
         } else if (v.typeId() == QMetaType::QByteArray || v.typeId() == QMetaType::QString || !v.canConvert<double>()
@@ -259,6 +262,10 @@ void InputMessage::bind(const Metadata &declared, const std::vector<QVariant> &v
             break;
         }
         case SQL_BLOB: {
+            if (v.typeId() == qMetaTypeId<BlobSource *>()) {
+                store<ISC_QUAD>(at, writeBlob(attachment, transaction, *v.value<BlobSource *>()));
+                break;
+            }
             const QByteArray bytes =
                 v.typeId() == QMetaType::QByteArray ? v.toByteArray() : ansi::encode(v.toString());
             store<ISC_QUAD>(at, writeBlob(attachment, transaction, bytes));
