@@ -3,7 +3,7 @@
 // client's interfaces, both statements prepared once. A folder is walked as the import walks it
 // (raw entries, the name tests, one stat); every code is looked up inside one read-only transaction
 // kept for the folder, and a file that names no article costs that lookup and nothing more. A file
-// that names one is read whole and inserted with its blob written in segments, in a transaction of
+// that names one is handled as the import handles it (storeFile) and inserted in a transaction of
 // its own, committed.
 #include "data/firebird/client.h"
 #include "platform/ansi.h"
@@ -121,18 +121,55 @@ private:
         return found;
     }
 
-    // One file: true when its row was committed. A refused row is rolled back.
+    // One file: true when its row was committed; a file gone since the listing is skipped. Read as the
+    // import reads it: opened without blocking, a read lease tried and let go of, its size and time
+    // taken, read in segments straight into the blob, found unchanged at its end; the blob's length
+    // asked of the database before the row is inserted. A refused row is rolled back.
     bool storeFile(const QByteArray &code, const QByteArray &path)
     {
         using namespace Firebird;
-        const QByteArray image = readWhole(path);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                return false;
+            throw std::runtime_error("cannot open " + path.toStdString() + ": " + std::strerror(errno));
+        }
+        struct File {
+            int fd;
+            ~File() { ::close(fd); }
+        } file{fd};
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+            throw std::runtime_error("cannot read " + path.toStdString());
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        else if (errno == EAGAIN)
+            throw std::runtime_error(path.toStdString() + " is open for writing");
+
         ITransaction *t = begin(writeTpb_);
         try {
             ISC_QUAD id{};
             IBlob *blob = attachment_->createBlob(&st_, t, &id, 0, nullptr);
-            for (qsizetype at = 0; at < image.size(); at += 65535)
-                blob->putSegment(&st_, unsigned(qMin<qsizetype>(65535, image.size() - at)), image.constData() + at);
+            QByteArray segment(65535, Qt::Uninitialized);
+            quint64 written = 0;
+            for (;;) {
+                const ssize_t got = ::read(fd, segment.data(), size_t(segment.size()));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    throw std::runtime_error("cannot read " + path.toStdString());
+                if (got == 0)
+                    break;
+                blob->putSegment(&st_, unsigned(got), segment.constData());
+                written += quint64(got);
+            }
+            struct stat now {};
+            if (::fstat(fd, &now) != 0 || now.st_size != opened.st_size || now.st_mtim.tv_sec != opened.st_mtim.tv_sec
+                || now.st_mtim.tv_nsec != opened.st_mtim.tv_nsec || written != quint64(opened.st_size))
+                throw std::runtime_error(path.toStdString() + " changed while it was read");
             blob->close(&st_);
+            if (storedLength(t, id) != written)
+                throw std::runtime_error(path.toStdString() + " was not stored whole");
             putText(insertIn_, insertBuffer_, 0, code);
             std::memset(insertBuffer_.data() + insertIn_->getNullOffset(&st_, 1), 0, sizeof(short));
             const qint32 item = 1;
@@ -157,36 +194,22 @@ private:
         }
     }
 
-    // As the import reads a file: opened without blocking, sized by fstat, read to its end.
-    static QByteArray readWhole(const QByteArray &path)
+    // The blob's length as the database holds it, asked of the written blob opened again.
+    quint64 storedLength(Firebird::ITransaction *t, ISC_QUAD id)
     {
-        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        struct stat info {};
-        if (fd < 0 || ::fstat(fd, &info) != 0) {
-            const int error = errno;
-            if (fd >= 0)
-                ::close(fd);
-            throw std::runtime_error("cannot read " + path.toStdString() + ": " + std::strerror(error));
-        }
-        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
-        qsizetype filled = 0;
-        for (;;) {
-            if (filled == bytes.size())
-                bytes.resize(bytes.size() + 65536);
-            const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                const int error = errno;
-                ::close(fd);
-                if (got < 0)
-                    throw std::runtime_error("cannot read " + path.toStdString() + ": " + std::strerror(error));
-                break;
-            }
-            filled += got;
-        }
-        bytes.truncate(filled);
-        return bytes;
+        using namespace Firebird;
+        IBlob *blob = attachment_->openBlob(&st_, t, &id, 0, nullptr);
+        const unsigned char items[] = {isc_info_blob_total_length};
+        unsigned char answer[32] = {};
+        blob->getInfo(&st_, sizeof items, items, sizeof answer, answer);
+        blob->close(&st_);
+        if (answer[0] != isc_info_blob_total_length)
+            throw std::runtime_error("no blob length");
+        const unsigned length = unsigned(answer[1]) | unsigned(answer[2]) << 8;
+        quint64 value = 0;
+        for (unsigned i = length; i-- > 0;)
+            value = value << 8 | answer[3 + i];
+        return value;
     }
 
     QByteArray tpb(std::initializer_list<unsigned char> tags)

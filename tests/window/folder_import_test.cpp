@@ -4,6 +4,7 @@
 #include "window/folder_import_fixture.h"
 
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -280,7 +281,7 @@ TEST_F(FolderImportTest, TheGridShowsEveryListedCodeByTheTimeTheReportBoxIsUp)
 {
     testsupport::runSql(company, {"INSERT INTO FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM, FTAR_IMAGEN) VALUES ('A0002', 1, 'old')"});
     const QString dir = folder("fotos");
-    for (const char *name : {"A0001.jpg", "A0002.jpg", "A0003.jpg", "A0004.jpg"})
+    for (const char *name : {"A0001.jpg", "A0002.jpg", "A0003.jpg", "A0004.jpg", "A0005.jpg", "A0006.jpg"})
         writeFile(dir, name, name);
     std::vector<QStringList> gridAtBox; // the box's own loop paints the window
     messages::setInterceptor([&](const messages::Box &box) {
@@ -288,8 +289,12 @@ TEST_F(FolderImportTest, TheGridShowsEveryListedCodeByTheTimeTheReportBoxIsUp)
         gridAtBox.push_back(gridRows(*w->DBGridEh1));
         return messages::IDOK;
     });
+    QSignalSpy followed(w->DBGridEh1, &TDBGridEh::currentShownRowChanged);
 
     run(dir);
+
+    // Emptied at the start, caught up at the end: not moved for each of the five stored rows.
+    EXPECT_LE(followed.count(), 2);
 
     QStringList newestFirst;
     for (const QString &name : walkOrder(dir))
