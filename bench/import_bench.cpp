@@ -28,6 +28,7 @@
 #include <vector>
 #include <memory>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +154,8 @@ void compare(Tfcargafoto &window, const QStringList &folders, int count, const Q
 {
     const QString bareFile = freshCopy(company, work + QStringLiteral("/bare.fdb"));
     const QString importFile = freshCopy(company, work + QStringLiteral("/import.fdb"));
+    // What was just written (the files, the copies) goes to the disk now, not during the first turns.
+    ::sync();
     Totals bare, mine;
     std::vector<double> ratios, storing; // bare seconds / import seconds, turn by turn; turns that store
     {
@@ -300,6 +303,10 @@ int main(int argc, char **argv)
             child.start(app.applicationFilePath(), QStringList{QStringLiteral("--memory"), plain, big} + folders);
             child.waitForFinished(-1);
             QFile::remove(plain);
+            if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                std::fprintf(stderr, "import_bench: the memory run did not store its large file\n");
+                return 1;
+            }
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "import_bench: %s\n", e.what());
