@@ -35,6 +35,7 @@ namespace {
 constexpr int articles = 1500;
 constexpr int picturesEach = 50; // the second family of runs: items 2..51 of every article
 constexpr int filesPerTurn = 100;
+constexpr int rounds = 2; // each case twice over fresh copies: twice the turns for its medians
 constexpr qint64 bigFile = qint64(1) << 30; // the memory run's one large picture
 
 // A line of /proc/self/status in KB ("VmRSS", "VmHWM").
@@ -152,13 +153,15 @@ double median(std::vector<double> values)
 void compare(Tfcargafoto &window, const QStringList &folders, int count, const QString &company, bool server,
              bool pictured, const QString &work)
 {
-    const QString bareFile = freshCopy(company, work + QStringLiteral("/bare.fdb"));
-    const QString importFile = freshCopy(company, work + QStringLiteral("/import.fdb"));
-    // What was just written (the files, the copies) goes to the disk now, not during the first turns.
-    ::sync();
+    const QString bareFile = work + QStringLiteral("/bare.fdb");
+    const QString importFile = work + QStringLiteral("/import.fdb");
     Totals bare, mine;
     std::vector<double> ratios, storing; // bare seconds / import seconds, turn by turn; turns that store
-    {
+    for (int round = 0; round < rounds; ++round) {
+        freshCopy(company, bareFile);
+        freshCopy(company, importFile);
+        // What was just written (the files, the copies) goes to the disk now, not during the first turns.
+        ::sync();
         bench::BareImportLoop loop({server ? testsupport::overServer(bareFile) : bareFile,
                                     server ? testsupport::testUser() : QStringLiteral("SYSDBA"),
                                     server ? testsupport::testPassword() : QString()});
@@ -167,10 +170,10 @@ void compare(Tfcargafoto &window, const QStringList &folders, int count, const Q
             // Turns alternate who goes first, so that neither always meets the warmer cache.
             const int storedBefore = bare.stored;
             double b = 0, m = 0;
-            if (i % 2 == 0)
+            if ((i + round) % 2 == 0)
                 b = bareLoop(loop, folders[i], bare);
             m = throughWindow(window, folders[i], mine);
-            if (i % 2 == 1)
+            if ((i + round) % 2 == 1)
                 b = bareLoop(loop, folders[i], bare);
             ratios.push_back(b / m);
             if (bare.stored > storedBefore)
@@ -182,7 +185,8 @@ void compare(Tfcargafoto &window, const QStringList &folders, int count, const Q
                 "ratio %.2f overall, %.2f median of %zu turns, %.2f median of the %zu turns that store "
                 "(%.2f-%.2f)\n",
                 server ? "server" : "embedded", pictured ? "articles with 50 pictures" : "articles without pictures",
-                count / mine.seconds, mine.stored, count / bare.seconds, bare.stored, bare.seconds / mine.seconds,
+                rounds * count / mine.seconds, mine.stored, rounds * count / bare.seconds, bare.stored,
+                bare.seconds / mine.seconds,
                 median(ratios), ratios.size(), median(storing), storing.size(),
                 storing.empty() ? 0 : *std::min_element(storing.begin(), storing.end()),
                 storing.empty() ? 0 : *std::max_element(storing.begin(), storing.end()));
