@@ -209,6 +209,41 @@ double emptyRunMs(Tfcargafoto &window, const QString &work)
     return totals.seconds * 1000 / runs;
 }
 
+// What a press of F2 costs beyond the bare loop when it stores a single file: the run's own work
+// (banner, list, the lookup prepared for the run, repaints), in ms, median of 20 alternations.
+double oneFileRunMs(Tfcargafoto &window, const QString &company, bool server, const QString &work)
+{
+    const QString bareFile = freshCopy(company, work + QStringLiteral("/bare1.fdb"));
+    const QString importFile = freshCopy(company, work + QStringLiteral("/import1.fdb"));
+    std::vector<double> extra;
+    {
+        bench::BareImportLoop loop({server ? testsupport::overServer(bareFile) : bareFile,
+                                    server ? testsupport::testUser() : QStringLiteral("SYSDBA"),
+                                    server ? testsupport::testPassword() : QString()});
+        connect(importFile, server);
+        for (int i = 1; i <= 20; ++i) {
+            const QString folder = work + QStringLiteral("/one/%1").arg(i);
+            QDir().mkpath(folder);
+            QFile f(folder + QLatin1Char('/') + testsupport::articleCode(i) + QStringLiteral(".jpg"));
+            if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(100 * 1024, 'x')) != 100 * 1024)
+                throw EFCreateError(QStringLiteral("cannot write ") + f.fileName());
+            f.close();
+            Totals bare, mine;
+            double b = 0, m = 0;
+            if (i % 2 == 0)
+                b = bareLoop(loop, folder, bare);
+            m = throughWindow(window, folder, mine);
+            if (i % 2 == 1)
+                b = bareLoop(loop, folder, bare);
+            extra.push_back((m - b) * 1000);
+        }
+        fdm->Contavo->setConnected(false);
+    }
+    QFile::remove(bareFile);
+    QFile::remove(importFile);
+    return median(extra);
+}
+
 // --memory <database over the server> <big folder> <folder>...: the import alone, in a process of
 // its own with no engine inside, so that its peak resident memory is the import's: first over the
 // folders, then over one big file (1 GiB) of an article whose picture is taken away for it.
@@ -286,6 +321,13 @@ int main(int argc, char **argv)
             for (const bool pictured : {false, true}) {
                 const QString company = baseCompany(
                     work.filePath(pictured ? QStringLiteral("pictured") : QStringLiteral("plain")), pictured);
+                if (!pictured) {
+                    std::printf("a run that stores one file takes %.1f ms more than the bare loop on the embedded engine",
+                                oneFileRunMs(window, company, false, work.path()));
+                    if (server)
+                        std::printf(", %.1f ms more over the server", oneFileRunMs(window, company, true, work.path()));
+                    std::printf("\n");
+                }
                 compare(window, folders, count, company, false, pictured, work.path());
                 if (server)
                     compare(window, folders, count, company, true, pictured, work.path());
