@@ -56,8 +56,9 @@ void Tfcargafoto::SpeedButton3Click(QObject *)
     FolderImport import(database);
     // Only committed rows are listed, each before the current one: the newest first and current.
     import.onStored = [this](const QString &code) { CEncontrados->insertRecord(Row{code}); };
-    // The run keeps the event loop from answering a signal: it stops between files instead, what it
-    // committed staying, so that the program can end promptly.
+    // The run keeps the event loop from answering a signal: it stops between files, or between the
+    // segments of a large picture, which is then not stored; what it committed stays, and the
+    // program can end promptly.
     import.stopRequested = &CloseSignals::requested;
     FolderImportResult result;
     {

@@ -39,6 +39,9 @@ std::unique_ptr<PictureFile> PictureFile::open(const QByteArray &path, const QSt
         struct stat link {};
         if (error == ENOENT && ::lstat(path.constData(), &link) != 0 && errno == ENOENT)
             return nullptr;
+        // Another program holds a write lease on it.
+        if (error == EWOULDBLOCK)
+            throw cannotOpen(shown, inUse);
         throw cannotOpen(shown, systemError(error));
     }
     struct stat info {};

@@ -1,0 +1,33 @@
+# SIGTERM while one large picture is being stored ends the program within a few seconds, with
+# status 0, nothing of that picture stored and the database clean; the picture stored before it
+# stays.
+make_company --articles 2 --pictured-every 0
+mkdir -p "$CASE_DIR/fotos"
+printf 'small picture' >"$CASE_DIR/fotos/A0001.jpg"
+# Sparse: gigabytes to store that take no room in the case's folder.
+truncate -s 3G "$CASE_DIR/fotos/A0002.jpg"
+
+start_program
+connect SYSDBA demo 01
+# Connected for sure once F2 answers: an empty folder field gets its box.
+keys F2
+wait_for 60 a_box_is_up || fail "F2 brought no box"
+close_box
+type_text jpg
+keys Tab
+type_text "$CASE_DIR/fotos"
+size=$(stat -c %s "$COMPANY")
+keys F2
+# Well into the large picture: some tens of MB of it written.
+storing() { [ "$(stat -c %s "$COMPANY")" -gt $((size + 32 * 1024 * 1024)) ]; }
+wait_for 60 storing || fail "the import did not start storing the large picture"
+kill -TERM "$PROGRAM"
+# The picture is dropped between two segments; at the close the engine still writes out the pages
+# of it that its cache holds (some tens of MB, whatever the picture's size), a second or two here.
+expect_end 10 "SIGTERM during a large picture"
+expect_clean_database "$COMPANY" "after SIGTERM during a large picture"
+# The small picture is stored when the folder yields it first.
+expected=""
+[ "$(ls -U "$CASE_DIR/fotos" | head -n 1)" = A0001.jpg ] && expected="A0001 1"
+stored=$(stored_pictures "$COMPANY")
+[ "$stored" = "$expected" ] || fail "stored after SIGTERM during a large picture: ${stored:-nothing}"
