@@ -190,7 +190,7 @@ void compare(Tfcargafoto &window, const QStringList &folders, int count, const Q
                 median(ratios), ratios.size(), median(storing), storing.size(),
                 storing.empty() ? 0 : *std::min_element(storing.begin(), storing.end()),
                 storing.empty() ? 0 : *std::max_element(storing.begin(), storing.end()));
-    std::printf("RATIO case=%s/%d storing=%.2f all=%.2f\n", server ? "server" : "embedded",
+    std::printf("RATIO case=%s/%d storing=%.3f all=%.3f\n", server ? "server" : "embedded",
                 pictured ? picturesEach : 0, median(storing), bare.seconds / mine.seconds);
     std::fflush(stdout);
     QFile::remove(bareFile);
