@@ -1,7 +1,8 @@
 // import_bench [files]: the folder import through the window's handler against a bare loop on the
 // Firebird client doing the same per-file work, each on a fresh copy of one company database.
 // Prints files per second of both and their ratio (import / bare), on the embedded engine and on
-// the loopback server, for plain articles and for articles that already hold 50 pictures.
+// the loopback server, for plain articles and for articles that already hold 50 pictures, and per
+// case one RATIO line: the median ratio over the turns that store pictures, and the overall one.
 #include "bare_import_loop.h"
 
 #include "data/dm.h"
