@@ -1,16 +1,25 @@
 #pragma once
-// The yardstick of the import benchmark: the same per-file work straight on the Firebird client's
-// interfaces (one lookup, one insert with the blob written in segments, one commit per file), with
-// both statements prepared once.
+// The yardstick of the import benchmark: the import's per-file work straight on the Firebird
+// client's interfaces, both statements prepared once. A folder is walked as the import walks it
+// (raw entries, the name tests, one stat); every code is looked up inside one read-only transaction
+// kept for the folder, and a file that names no article costs that lookup and nothing more. A file
+// that names one is handled as the import handles it (storeFile) and inserted in a transaction of
+// its own, committed.
 #include "data/firebird/client.h"
 #include "platform/ansi.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QStringList>
 
+#include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -37,13 +46,11 @@ public:
             &st_, QFile::encodeName(login.database).constData(), dpb->getBufferLength(&st_), dpb->getBuffer(&st_));
         dpb->dispose();
 
-        IXpbBuilder *tpb = util_->getXpbBuilder(&st_, IXpbBuilder::TPB, nullptr, 0);
-        for (unsigned char tag : {isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait, isc_tpb_write})
-            tpb->insertTag(&st_, tag);
-        tpb_ = QByteArray(reinterpret_cast<const char *>(tpb->getBuffer(&st_)), int(tpb->getBufferLength(&st_)));
-        tpb->dispose();
+        // As the program's connection: read committed, record version, wait on locks.
+        writeTpb_ = tpb({isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait, isc_tpb_write});
+        readTpb_ = tpb({isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait, isc_tpb_read});
 
-        ITransaction *t = begin();
+        ITransaction *t = begin(writeTpb_);
         lookup_ = attachment_->prepare(&st_, t, 0, "SELECT * FROM ARTICULO WHERE ARTI_COD = ?", 3,
                                        IStatement::PREPARE_PREFETCH_METADATA);
         insert_ = attachment_->prepare(&st_, t, 0,
@@ -69,32 +76,101 @@ public:
         status_->dispose();
     }
 
-    // One file: true when its row was committed. A refused row is rolled back.
-    bool importFile(const QString &code, const QString &path)
+    BareImportLoop(const BareImportLoop &) = delete;
+    BareImportLoop &operator=(const BareImportLoop &) = delete;
+
+    // Every regular file of the folder whose name ends in the suffix exactly; how many rows were committed.
+    int importFolder(const QByteArray &folder, const QByteArray &suffix)
+    {
+        DIR *dir = ::opendir(folder.constData());
+        if (!dir)
+            throw std::runtime_error("cannot list " + folder.toStdString());
+        Firebird::ITransaction *reads = begin(readTpb_);
+        int stored = 0;
+        try {
+            while (const dirent *entry = ::readdir(dir)) {
+                const QByteArray name(entry->d_name);
+                if (!name.endsWith(suffix))
+                    continue;
+                const QByteArray code = name.left(name.indexOf('.'));
+                const QByteArray path = folder + '/' + name;
+                struct stat info {};
+                if (code.size() > 15 || ::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+                    continue;
+                if (articleExists(reads, code))
+                    stored += storeFile(code, path) ? 1 : 0;
+            }
+        } catch (...) {
+            ::closedir(dir);
+            reads->rollback(&st_);
+            throw;
+        }
+        ::closedir(dir);
+        reads->commit(&st_);
+        return stored;
+    }
+
+private:
+    bool articleExists(Firebird::ITransaction *reads, const QByteArray &code)
     {
         using namespace Firebird;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + path.toStdString());
-        const QByteArray image = file.readAll();
-        const QByteArray key = ansi::encode(code);
+        putText(lookupIn_, lookupBuffer_, 0, code);
+        IResultSet *rs = lookup_->openCursor(&st_, reads, lookupIn_, lookupBuffer_.data(), lookupOut_, 0);
+        const bool found = rs->fetchNext(&st_, rowBuffer_.data()) == IStatus::RESULT_OK;
+        rs->close(&st_);
+        return found;
+    }
 
-        ITransaction *t = begin();
-        try {
-            putText(lookupIn_, lookupBuffer_, 0, key);
-            IResultSet *rs = lookup_->openCursor(&st_, t, lookupIn_, lookupBuffer_.data(), lookupOut_, 0);
-            const bool found = rs->fetchNext(&st_, rowBuffer_.data()) == IStatus::RESULT_OK;
-            rs->close(&st_);
-            if (!found) {
-                t->commit(&st_);
+    // One file: true when its row was committed; a file gone since the listing is skipped. Read as the
+    // import reads it: opened without blocking, a read lease tried and let go of, its size and time
+    // taken, read in segments straight into the blob, found unchanged at its end; the blob's length
+    // asked of the database before the row is inserted. A refused row is rolled back.
+    bool storeFile(const QByteArray &code, const QByteArray &path)
+    {
+        using namespace Firebird;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT)
                 return false;
-            }
+            throw std::runtime_error("cannot open " + path.toStdString() + ": " + std::strerror(errno));
+        }
+        struct File {
+            int fd;
+            ~File() { ::close(fd); }
+        } file{fd};
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+            throw std::runtime_error("cannot read " + path.toStdString());
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        else if (errno == EAGAIN)
+            throw std::runtime_error(path.toStdString() + " is open for writing");
+
+        ITransaction *t = begin(writeTpb_);
+        try {
             ISC_QUAD id{};
             IBlob *blob = attachment_->createBlob(&st_, t, &id, 0, nullptr);
-            for (qsizetype at = 0; at < image.size(); at += 65535)
-                blob->putSegment(&st_, unsigned(qMin<qsizetype>(65535, image.size() - at)), image.constData() + at);
+            QByteArray segment(65535, Qt::Uninitialized);
+            quint64 written = 0;
+            for (;;) {
+                const ssize_t got = ::read(fd, segment.data(), size_t(segment.size()));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    throw std::runtime_error("cannot read " + path.toStdString());
+                if (got == 0)
+                    break;
+                blob->putSegment(&st_, unsigned(got), segment.constData());
+                written += quint64(got);
+            }
+            struct stat now {};
+            if (::fstat(fd, &now) != 0 || now.st_size != opened.st_size || now.st_mtim.tv_sec != opened.st_mtim.tv_sec
+                || now.st_mtim.tv_nsec != opened.st_mtim.tv_nsec || written != quint64(opened.st_size))
+                throw std::runtime_error(path.toStdString() + " changed while it was read");
             blob->close(&st_);
-            putText(insertIn_, insertBuffer_, 0, key);
+            if (storedLength(t, id) != written)
+                throw std::runtime_error(path.toStdString() + " was not stored whole");
+            putText(insertIn_, insertBuffer_, 0, code);
             std::memset(insertBuffer_.data() + insertIn_->getNullOffset(&st_, 1), 0, sizeof(short));
             const qint32 item = 1;
             std::memcpy(insertBuffer_.data() + insertIn_->getOffset(&st_, 1), &item, sizeof item);
@@ -118,11 +194,39 @@ public:
         }
     }
 
-private:
-    Firebird::ITransaction *begin()
+    // The blob's length as the database holds it, asked of the written blob opened again.
+    quint64 storedLength(Firebird::ITransaction *t, ISC_QUAD id)
     {
-        return attachment_->startTransaction(&st_, unsigned(tpb_.size()),
-                                             reinterpret_cast<const unsigned char *>(tpb_.constData()));
+        using namespace Firebird;
+        IBlob *blob = attachment_->openBlob(&st_, t, &id, 0, nullptr);
+        const unsigned char items[] = {isc_info_blob_total_length};
+        unsigned char answer[32] = {};
+        blob->getInfo(&st_, sizeof items, items, sizeof answer, answer);
+        blob->close(&st_);
+        if (answer[0] != isc_info_blob_total_length)
+            throw std::runtime_error("no blob length");
+        const unsigned length = unsigned(answer[1]) | unsigned(answer[2]) << 8;
+        quint64 value = 0;
+        for (unsigned i = length; i-- > 0;)
+            value = value << 8 | answer[3 + i];
+        return value;
+    }
+
+    QByteArray tpb(std::initializer_list<unsigned char> tags)
+    {
+        using namespace Firebird;
+        IXpbBuilder *b = util_->getXpbBuilder(&st_, IXpbBuilder::TPB, nullptr, 0);
+        for (unsigned char tag : tags)
+            b->insertTag(&st_, tag);
+        QByteArray bytes(reinterpret_cast<const char *>(b->getBuffer(&st_)), int(b->getBufferLength(&st_)));
+        b->dispose();
+        return bytes;
+    }
+
+    Firebird::ITransaction *begin(const QByteArray &tpb)
+    {
+        return attachment_->startTransaction(&st_, unsigned(tpb.size()),
+                                             reinterpret_cast<const unsigned char *>(tpb.constData()));
     }
 
     void putText(Firebird::IMessageMetadata *meta, QByteArray &buffer, unsigned index, const QByteArray &text)
@@ -142,7 +246,7 @@ private:
     Firebird::IStatement *lookup_ = nullptr;
     Firebird::IStatement *insert_ = nullptr;
     Firebird::IMessageMetadata *lookupIn_ = nullptr, *lookupOut_ = nullptr, *insertIn_ = nullptr;
-    QByteArray tpb_, lookupBuffer_, rowBuffer_, insertBuffer_;
+    QByteArray writeTpb_, readTpb_, lookupBuffer_, rowBuffer_, insertBuffer_;
 };
 
 } // namespace bench

@@ -1,7 +1,8 @@
 // import_bench [files]: the folder import through the window's handler against a bare loop on the
 // Firebird client doing the same per-file work, each on a fresh copy of one company database.
 // Prints files per second of both and their ratio (import / bare), on the embedded engine and on
-// the loopback server, for plain articles and for articles that already hold 50 pictures.
+// the loopback server, for plain articles and for articles that already hold 50 pictures, and per
+// case one RATIO line: the median ratio over the turns that store pictures, and the overall one.
 #include "bare_import_loop.h"
 
 #include "data/dm.h"
@@ -28,12 +29,15 @@
 #include <vector>
 #include <memory>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
 constexpr int articles = 1500;
 constexpr int picturesEach = 50; // the second family of runs: items 2..51 of every article
 constexpr int filesPerTurn = 100;
+constexpr int rounds = 2; // each case twice over fresh copies: twice the turns for its medians
+constexpr qint64 bigFile = qint64(1) << 30; // the memory run's one large picture
 
 // A line of /proc/self/status in KB ("VmRSS", "VmHWM").
 long statusKb(const char *key)
@@ -134,9 +138,7 @@ double bareLoop(bench::BareImportLoop &loop, const QString &folder, Totals &tota
     QElapsedTimer timer;
     timer.start();
     // The listing is part of the work, as it is of the import's.
-    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
-    for (const QString &name : names)
-        totals.stored += loop.importFile(name.section(QLatin1Char('.'), 0, 0), QDir(folder).filePath(name)) ? 1 : 0;
+    totals.stored += loop.importFolder(QFile::encodeName(folder), QByteArrayLiteral(".jpg"));
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     totals.seconds += seconds;
     return seconds;
@@ -152,32 +154,45 @@ double median(std::vector<double> values)
 void compare(Tfcargafoto &window, const QStringList &folders, int count, const QString &company, bool server,
              bool pictured, const QString &work)
 {
-    const QString bareFile = freshCopy(company, work + QStringLiteral("/bare.fdb"));
-    const QString importFile = freshCopy(company, work + QStringLiteral("/import.fdb"));
+    const QString bareFile = work + QStringLiteral("/bare.fdb");
+    const QString importFile = work + QStringLiteral("/import.fdb");
     Totals bare, mine;
-    std::vector<double> ratios; // bare seconds / import seconds, turn by turn
-    {
+    std::vector<double> ratios, storing; // bare seconds / import seconds, turn by turn; turns that store
+    for (int round = 0; round < rounds; ++round) {
+        freshCopy(company, bareFile);
+        freshCopy(company, importFile);
+        // What was just written (the files, the copies) goes to the disk now, not during the first turns.
+        ::sync();
         bench::BareImportLoop loop({server ? testsupport::overServer(bareFile) : bareFile,
                                     server ? testsupport::testUser() : QStringLiteral("SYSDBA"),
                                     server ? testsupport::testPassword() : QString()});
         connect(importFile, server);
         for (qsizetype i = 0; i < folders.size(); ++i) {
             // Turns alternate who goes first, so that neither always meets the warmer cache.
+            const int storedBefore = bare.stored;
             double b = 0, m = 0;
-            if (i % 2 == 0)
+            if ((i + round) % 2 == 0)
                 b = bareLoop(loop, folders[i], bare);
             m = throughWindow(window, folders[i], mine);
-            if (i % 2 == 1)
+            if ((i + round) % 2 == 1)
                 b = bareLoop(loop, folders[i], bare);
             ratios.push_back(b / m);
+            if (bare.stored > storedBefore)
+                storing.push_back(b / m);
         }
         fdm->Contavo->setConnected(false);
     }
     std::printf("%-8s %-25s import %6.1f files/s (%d stored)  bare %6.1f files/s (%d stored)  "
-                "ratio %.2f overall, %.2f median of %zu turns\n",
+                "ratio %.2f overall, %.2f median of %zu turns, %.2f median of the %zu turns that store "
+                "(%.2f-%.2f)\n",
                 server ? "server" : "embedded", pictured ? "articles with 50 pictures" : "articles without pictures",
-                count / mine.seconds, mine.stored, count / bare.seconds, bare.stored, bare.seconds / mine.seconds,
-                median(ratios), ratios.size());
+                rounds * count / mine.seconds, mine.stored, rounds * count / bare.seconds, bare.stored,
+                bare.seconds / mine.seconds,
+                median(ratios), ratios.size(), median(storing), storing.size(),
+                storing.empty() ? 0 : *std::min_element(storing.begin(), storing.end()),
+                storing.empty() ? 0 : *std::max_element(storing.begin(), storing.end()));
+    std::printf("RATIO case=%s/%d storing=%.3f all=%.3f\n", server ? "server" : "embedded",
+                pictured ? picturesEach : 0, median(storing), bare.seconds / mine.seconds);
     std::fflush(stdout);
     QFile::remove(bareFile);
     QFile::remove(importFile);
@@ -195,9 +210,44 @@ double emptyRunMs(Tfcargafoto &window, const QString &work)
     return totals.seconds * 1000 / runs;
 }
 
+// What a press of F2 costs beyond the bare loop when it stores a single file: the run's own work
+// (banner, list, the lookup prepared for the run, repaints), in ms, median of 20 alternations.
+double oneFileRunMs(Tfcargafoto &window, const QString &company, bool server, const QString &work)
+{
+    const QString bareFile = freshCopy(company, work + QStringLiteral("/bare1.fdb"));
+    const QString importFile = freshCopy(company, work + QStringLiteral("/import1.fdb"));
+    std::vector<double> extra;
+    {
+        bench::BareImportLoop loop({server ? testsupport::overServer(bareFile) : bareFile,
+                                    server ? testsupport::testUser() : QStringLiteral("SYSDBA"),
+                                    server ? testsupport::testPassword() : QString()});
+        connect(importFile, server);
+        for (int i = 1; i <= 20; ++i) {
+            const QString folder = work + QStringLiteral("/one/%1").arg(i);
+            QDir().mkpath(folder);
+            QFile f(folder + QLatin1Char('/') + testsupport::articleCode(i) + QStringLiteral(".jpg"));
+            if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(100 * 1024, 'x')) != 100 * 1024)
+                throw EFCreateError(QStringLiteral("cannot write ") + f.fileName());
+            f.close();
+            Totals bare, mine;
+            double b = 0, m = 0;
+            if (i % 2 == 0)
+                b = bareLoop(loop, folder, bare);
+            m = throughWindow(window, folder, mine);
+            if (i % 2 == 1)
+                b = bareLoop(loop, folder, bare);
+            extra.push_back((m - b) * 1000);
+        }
+        fdm->Contavo->setConnected(false);
+    }
+    QFile::remove(bareFile);
+    QFile::remove(importFile);
+    return median(extra);
+}
+
 // --memory <database over the server> <big folder> <folder>...: the import alone, in a process of
 // its own with no engine inside, so that its peak resident memory is the import's: first over the
-// folders, then over one big file of an article whose picture is taken away for it.
+// folders, then over one big file (1 GiB) of an article whose picture is taken away for it.
 int memoryRun(const QStringList &args)
 {
     messages::setInterceptor([](const messages::Box &) { return messages::IDOK; });
@@ -217,6 +267,7 @@ int memoryRun(const QStringList &args)
     throughWindow(window, args[1], big);
     const long bigGrowth = statusKb("VmHWM") - beforeBig;
     fdm->Contavo->setConnected(false);
+    std::printf("MEMORY file=%lldKB growth=%ldKB\n", static_cast<long long>(bigFile / 1024), bigGrowth);
     std::printf("memory   import alone over the server: resident %ld KB before; peak growth %ld KB over %d files, "
                 "%ld KB over one file of %lld KB\n",
                 before, folders, totals.stored, bigGrowth,
@@ -248,6 +299,12 @@ int main(int argc, char **argv)
         }
         const QString base = qEnvironmentVariable("CARGAFOT_TEST_TMP");
         QTemporaryDir work((base.isEmpty() ? QDir::tempPath() : base) + QStringLiteral("/import-bench-XXXXXX"));
+        // Without it every path below would hang off the root folder.
+        if (!work.isValid()) {
+            std::fprintf(stderr, "import_bench: cannot make a temporary folder under %s: %s\n",
+                         qPrintable(base.isEmpty() ? QDir::tempPath() : base), qPrintable(work.errorString()));
+            return 1;
+        }
         qsizetype largest = 0;
         const QStringList folders = makeFiles(work.filePath(QStringLiteral("fotos")), count, largest);
         std::printf("%d files of 20-200 KB (largest %lld KB) over %d articles, in turns of %d files\n", count,
@@ -265,6 +322,13 @@ int main(int argc, char **argv)
             for (const bool pictured : {false, true}) {
                 const QString company = baseCompany(
                     work.filePath(pictured ? QStringLiteral("pictured") : QStringLiteral("plain")), pictured);
+                if (!pictured) {
+                    std::printf("a run that stores one file takes %.1f ms more than the bare loop on the embedded engine",
+                                oneFileRunMs(window, company, false, work.path()));
+                    if (server)
+                        std::printf(", %.1f ms more over the server", oneFileRunMs(window, company, true, work.path()));
+                    std::printf("\n");
+                }
                 compare(window, folders, count, company, false, pictured, work.path());
                 if (server)
                     compare(window, folders, count, company, true, pictured, work.path());
@@ -276,8 +340,9 @@ int main(int argc, char **argv)
             const QString plain = testsupport::companyPath(work.filePath(QStringLiteral("plain")), QStringLiteral("01"));
             const QString big = work.filePath(QStringLiteral("big"));
             QDir().mkpath(big);
+            // Sparse: it reads back as zeros without taking the disk's room or time to write.
             QFile file(big + QStringLiteral("/A0001.jpg"));
-            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(64 * 1024 * 1024, 'Z')) != 64 * 1024 * 1024)
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(bigFile))
                 throw EFCreateError(QStringLiteral("cannot write ") + file.fileName());
             file.close();
             QProcess child;
@@ -285,6 +350,10 @@ int main(int argc, char **argv)
             child.start(app.applicationFilePath(), QStringList{QStringLiteral("--memory"), plain, big} + folders);
             child.waitForFinished(-1);
             QFile::remove(plain);
+            if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                std::fprintf(stderr, "import_bench: the memory run did not store its large file\n");
+                return 1;
+            }
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "import_bench: %s\n", e.what());

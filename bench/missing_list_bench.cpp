@@ -98,6 +98,12 @@ int main(int argc, char **argv)
 
     const QString base = qEnvironmentVariable("CARGAFOT_TEST_TMP");
     QTemporaryDir tmp = base.isEmpty() ? QTemporaryDir() : QTemporaryDir(QDir(base).filePath(QStringLiteral("bench-XXXXXX")));
+    // Without it every path below would hang off the root folder.
+    if (!tmp.isValid()) {
+        std::fprintf(stderr, "missing_list_bench: cannot make a temporary folder under %s: %s\n",
+                     qPrintable(base.isEmpty() ? QDir::tempPath() : base), qPrintable(tmp.errorString()));
+        return 1;
+    }
     std::vector<messages::Box> boxes;
     messages::setInterceptor([&](const messages::Box &b) {
         boxes.push_back(b);

@@ -108,6 +108,7 @@ std::vector<Row> TClientDataSet::bind(DataPacket &packet, std::vector<FieldDef> 
 
 void TClientDataSet::open()
 {
+    catchUp();
     if (active_)
         return;
     if (!provider_)
@@ -129,6 +130,7 @@ void TClientDataSet::open()
 
 void TClientDataSet::createDataSet()
 {
+    catchUp();
     checkInactive();
     if (declared_.empty())
         throw EDatabaseError(kNoProvider);
@@ -143,6 +145,7 @@ void TClientDataSet::createDataSet()
 
 void TClientDataSet::close()
 {
+    catchUp();
     if (!active_)
         return;
     beginResetModel();
@@ -157,6 +160,7 @@ void TClientDataSet::close()
 
 void TClientDataSet::emptyDataSet()
 {
+    catchUp();
     checkActive();
     beginResetModel();
     std::vector<Row>().swap(rows_);
@@ -175,6 +179,7 @@ void TClientDataSet::setCurrentRow(int row)
 
 void TClientDataSet::moveCurrent(int row)
 {
+    catchUp();
     if (current_ == row)
         return;
     current_ = row;
@@ -197,6 +202,11 @@ void TClientDataSet::insertRecord(const Row &values)
     checkActive();
     Row row = postedRow(values);
     const int at = current_ < 0 ? 0 : current_;
+    if (holdBack()) {
+        rows_.insert(rows_.begin() + at, std::move(row));
+        current_ = at;
+        return;
+    }
     beginInsertRows({}, at, at);
     rows_.insert(rows_.begin() + at, std::move(row));
     endInsertRows();
@@ -209,11 +219,42 @@ void TClientDataSet::appendRecord(const Row &values)
     checkActive();
     Row row = postedRow(values);
     const int at = int(rows_.size());
+    if (holdBack()) {
+        rows_.push_back(std::move(row));
+        current_ = at;
+        return;
+    }
     beginInsertRows({}, at, at);
     rows_.push_back(std::move(row));
     endInsertRows();
     current_ = at;
     emit currentRowChanged(at);
+}
+
+TClientDataSet::Batch::~Batch()
+{
+    if (--dataSet_.batches_ == 0)
+        dataSet_.catchUp();
+}
+
+bool TClientDataSet::holdBack()
+{
+    if (batches_ == 0)
+        return false;
+    if (!heldBack_) {
+        beginResetModel();
+        heldBack_ = true;
+    }
+    return true;
+}
+
+void TClientDataSet::catchUp()
+{
+    if (!heldBack_)
+        return;
+    heldBack_ = false;
+    endResetModel();
+    emit currentRowChanged(current_);
 }
 
 void TClientDataSet::deleteRecord(int row)
@@ -243,6 +284,7 @@ QVariant TClientDataSet::fieldValue(int field, const QVariant &value) const
 
 void TClientDataSet::setValue(int row, int field, const QVariant &value)
 {
+    catchUp();
     checkActive();
     checkRow(row);
     rows_[size_t(row)][size_t(field)] = fieldValue(field, value);
@@ -341,6 +383,7 @@ QVariant TClientDataSet::data(const QModelIndex &index, int role) const
 
 bool TClientDataSet::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    catchUp();
     if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return false;
     try {
@@ -372,6 +415,7 @@ Qt::ItemFlags TClientDataSet::flags(const QModelIndex &index) const
 
 bool TClientDataSet::insertRows(int row, int count, const QModelIndex &parent)
 {
+    catchUp();
     if (parent.isValid() || !active_ || count <= 0 || row < 0 || size_t(row) > rows_.size())
         return false;
     beginInsertRows({}, row, row + count - 1);
@@ -386,6 +430,7 @@ bool TClientDataSet::insertRows(int row, int count, const QModelIndex &parent)
 
 bool TClientDataSet::removeRows(int row, int count, const QModelIndex &parent)
 {
+    catchUp();
     if (parent.isValid() || !active_ || count <= 0 || row < 0 || size_t(row + count) > rows_.size())
         return false;
     beginRemoveRows({}, row, row + count - 1);

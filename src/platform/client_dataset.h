@@ -75,6 +75,20 @@ public:
     void appendRecord(const Row &values);
     void deleteRecord(int row);
 
+    // While a batch is open, rows inserted or appended reach the views as one reset when the last
+    // batch closes, current row included, instead of a layout per row. Any other change lets the
+    // views catch up first.
+    class Batch {
+    public:
+        explicit Batch(TClientDataSet &dataSet) : dataSet_(dataSet) { ++dataSet_.batches_; }
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        TClientDataSet &dataSet_;
+    };
+
     QVariant value(int row, int field) const;
     // The stored value without any check; for code that walks every row (sorting).
     const QVariant &cell(int row, int field) const { return rows_[size_t(row)][size_t(field)]; }
@@ -112,6 +126,11 @@ private:
     std::vector<Row> bind(DataPacket &packet, std::vector<FieldDef> &fields) const;
     Row postedRow(const Row &values) const; // coerced and checked for required values
     void moveCurrent(int row);
+    bool holdBack();  // true inside a batch: the change is told at its end
+    void catchUp();   // tells the views what a batch held back
+
+    int batches_ = 0;
+    bool heldBack_ = false; // a reset has begun that the views have not yet seen the end of
 
     std::vector<FieldDef> declared_; // as declared; fields_ may be narrowed by the last open
     bool dynamicFields_ = false;     // fields_ came from the packet and go with the rows

@@ -60,7 +60,12 @@ void Tfcargafoto::SpeedButton3Click(QObject *)
     // segments of a large picture, which is then not stored; what it committed stays, and the
     // program can end promptly.
     import.stopRequested = &CloseSignals::requested;
-    const FolderImportResult result = import.run(folder, LDoc->currentText());
+    FolderImportResult result;
+    {
+        // The grid lays itself out once when the run ends, not for every stored row.
+        const TClientDataSet::Batch listing(*CEncontrados);
+        result = import.run(folder, LDoc->currentText());
+    }
 
     // One box for whatever went wrong; the list then shows what was stored all the same.
     const QString report = importReport(result);

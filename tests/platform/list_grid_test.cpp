@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <functional>
+#include <optional>
 
 TEST_F(GridFixture, TitleClicksSortBySeveralColumnsAndCtrlClickTakesAMarkerAway)
 {
@@ -163,4 +164,89 @@ TEST_F(GridFixture, TheGridAndItsListShareOneCurrentRow)
     EXPECT_EQ(grid->currentShownRow(), 0);
     clickCell(4, 0);
     EXPECT_EQ(ds.displayText(ds.currentRow(), 0), "D4");
+}
+
+// Rows inserted in a batch reach the grid once, when the batch closes, with the same shown order and
+// the same current row as rows inserted one at a time; a refused row inside the batch changes nothing.
+TEST_F(GridFixture, RowsInsertedInABatchReachTheGridOnceWhenItCloses)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> titleClicks; // fields whose titles are clicked, in order
+        int startRow;                 // current row in load order before the inserts
+    };
+    const Case cases[] = {
+        {"load order, current row in the middle", {}, 2},
+        {"sorted by code", {0}, 4},
+        {"sorted by description descending, then code", {1, 1, 0}, 0},
+    };
+    struct Outcome {
+        QStringList shown;
+        int currentShown;
+        QString currentCode;
+        QStringList loadOrder;
+    };
+    const auto insertAll = [&](const Case &c, bool batch) {
+        ds.close();
+        ds.open(); // the provider's five rows again
+        for (const auto &m : grid->sortMarkers())
+            clickTitle(ds.fieldIndex(m.fieldName), Qt::ControlModifier);
+        for (int field : c.titleClicks)
+            clickTitle(field);
+        ds.setCurrentRow(c.startRow);
+        QSignalSpy followed(grid, &TDBGridEh::currentShownRowChanged);
+        {
+            std::optional<TClientDataSet::Batch> scope;
+            if (batch)
+                scope.emplace(ds);
+            ds.insertRecord(textRow({"E5", "kiwi"}));
+            ds.insertRecord(textRow({"A1", "uva"}));
+            EXPECT_THROW(ds.insertRecord(textRow({nullptr, "sin código"})), EDatabaseError);
+            ds.appendRecord(textRow({"C3", "higo"}));
+            ds.insertRecord(textRow({"B2", nullptr}));
+            if (batch)
+                EXPECT_EQ(followed.count(), 0) << "the grid followed a row inside the batch";
+        }
+        if (batch)
+            EXPECT_GE(followed.count(), 1) << "the grid did not catch up";
+        QStringList loadOrder;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            loadOrder << ds.displayText(r, 0) + "/" + ds.displayText(r, 1);
+        return Outcome{shownRows(), grid->currentShownRow(), ds.displayText(ds.currentRow(), 1), loadOrder};
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome plain = insertAll(c, false);
+        const Outcome batched = insertAll(c, true);
+        EXPECT_EQ(batched.loadOrder, plain.loadOrder);
+        EXPECT_EQ(batched.shown, plain.shown);
+        EXPECT_EQ(batched.shown.size(), 9);
+        EXPECT_EQ(batched.currentShown, plain.currentShown);
+        EXPECT_EQ(batched.currentCode, plain.currentCode);
+        // The grid's current cell is the list's current row, and it is on screen.
+        ASSERT_GE(batched.currentShown, 0);
+        EXPECT_EQ(grid->cellText(batched.currentShown, 0) + "/" + grid->cellText(batched.currentShown, 1),
+                  ds.displayText(ds.currentRow(), 0) + "/" + ds.displayText(ds.currentRow(), 1));
+        EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+    }
+}
+
+// Anything else done to the list inside a batch first lets the grid see the rows held back.
+TEST_F(GridFixture, AnotherChangeInsideABatchShowsTheHeldBackRowsFirst)
+{
+    const TClientDataSet::Batch scope(ds);
+    ds.insertRecord(textRow({"E5", "kiwi"}));
+    ds.insertRecord(textRow({"F6", "uva"}));
+
+    ds.setCurrentRow(6); // D4, last in load order
+    EXPECT_EQ(grid->shownRowCount(), 7);
+    EXPECT_EQ(grid->currentShownRow(), 6);
+    EXPECT_EQ(grid->cellText(6, 0), "D4");
+
+    ds.insertRecord(textRow({"G7", "lima"})); // held back again, before D4
+    ds.setValue(0, 1, QStringLiteral("nada"));
+    EXPECT_EQ(grid->shownRowCount(), 8);
+    EXPECT_EQ(grid->cellText(6, 0), "G7");
+    EXPECT_EQ(grid->cellText(0, 1), "nada");
+    EXPECT_EQ(grid->currentShownRow(), 6);
 }

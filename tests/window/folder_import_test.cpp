@@ -1,8 +1,10 @@
 // The folder import through the window, on a real company database.
+#include "platform/list_grid.h"
 #include "window/folder_import.h"
 #include "window/folder_import_fixture.h"
 
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +20,15 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
     for (qsizetype i = size / 4 * 4; i < size; ++i)
         bytes[i] = char(i);
     return bytes;
+}
+
+// The found list's grid: its codes in the order shown, the current one marked with a star.
+QStringList gridRows(TDBGridEh &grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid.shownRowCount(); ++r)
+        rows << grid.cellText(r, 0) + (r == grid.currentShownRow() ? "*" : "");
+    return rows;
 }
 
 std::set<QString> keysOf(const std::multimap<QString, testsupport::StoredPicture> &rows)
@@ -159,6 +170,9 @@ TEST_F(FolderImportTest, StoresBytesUnchangedAndListsTheNewestFirst)
         newestFirst.prepend(FolderImport::codeOf(name));
     EXPECT_EQ(listed(), newestFirst);
     EXPECT_EQ(w->CEncontrados->currentRow(), 0);
+    // The grid caught up with the whole run: every row, newest first and current.
+    newestFirst[0] += "*";
+    EXPECT_EQ(gridRows(*w->DBGridEh1), newestFirst);
     EXPECT_TRUE(w->GrEncontrados->isVisibleTo(w.get()));
     EXPECT_FALSE(w->Panel5->isVisibleTo(w.get()));
     EXPECT_TRUE(boxes.empty());
@@ -261,6 +275,36 @@ TEST_F(FolderImportTest, AnUnreadableFileEndsTheRunWithTheBoxThenTheListOfWhatWa
     EXPECT_TRUE(bannerAtBox[0]); // the box first, then the list replaces the banner
     EXPECT_TRUE(w->GrEncontrados->isVisibleTo(w.get()));
     EXPECT_FALSE(w->Panel5->isVisibleTo(w.get()));
+}
+
+TEST_F(FolderImportTest, TheGridShowsEveryListedCodeByTheTimeTheReportBoxIsUp)
+{
+    testsupport::runSql(company, {"INSERT INTO FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM, FTAR_IMAGEN) VALUES ('A0002', 1, 'old')"});
+    const QString dir = folder("fotos");
+    for (const char *name : {"A0001.jpg", "A0002.jpg", "A0003.jpg", "A0004.jpg", "A0005.jpg", "A0006.jpg"})
+        writeFile(dir, name, name);
+    std::vector<QStringList> gridAtBox; // the box's own loop paints the window
+    messages::setInterceptor([&](const messages::Box &box) {
+        boxes.push_back(box);
+        gridAtBox.push_back(gridRows(*w->DBGridEh1));
+        return messages::IDOK;
+    });
+    QSignalSpy followed(w->DBGridEh1, &TDBGridEh::currentShownRowChanged);
+
+    run(dir);
+
+    // Emptied at the start, caught up at the end: not moved for each of the five stored rows.
+    EXPECT_LE(followed.count(), 2);
+
+    QStringList newestFirst;
+    for (const QString &name : walkOrder(dir))
+        if (name != "A0002.jpg")
+            newestFirst.prepend(FolderImport::codeOf(name));
+    EXPECT_EQ(listed(), newestFirst);
+    newestFirst[0] += "*";
+    ASSERT_EQ(boxes.size(), 1u); // the refused A0002
+    EXPECT_EQ(gridAtBox[0], newestFirst);
+    EXPECT_EQ(gridRows(*w->DBGridEh1), newestFirst);
 }
 
 TEST_F(FolderImportTest, AMissingOrEmptyFolderIsReportedAndNothingRuns)
