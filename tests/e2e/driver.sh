@@ -91,6 +91,15 @@ connect() {
   keys Return
 }
 
+# Starts the program on company 01 as SYSDBA and waits until it is connected for sure: F2 then
+# answers an empty folder field with its box, which is left up.
+start_connected() {
+  start_program
+  connect SYSDBA demo 01
+  keys F2
+  wait_for 60 a_box_is_up || fail "F2 brought no box"
+}
+
 # Closes the one box that is up with Enter.
 close_box() {
   local box

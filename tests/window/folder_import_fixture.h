@@ -11,6 +11,16 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <map>
+#include <set>
+
+// The codes of stored picture rows, each once.
+inline std::set<QString> keysOf(const std::multimap<QString, testsupport::StoredPicture> &rows)
+{
+    std::set<QString> keys;
+    for (const auto &[code, _] : rows)
+        keys.insert(code);
+    return keys;
+}
 
 class FolderImportTest : public CargafotoTest {
 protected:

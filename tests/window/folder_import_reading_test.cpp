@@ -19,14 +19,6 @@ QByteArray picture(int seed, qsizetype size)
     return bytes;
 }
 
-std::set<QString> keysOf(const std::multimap<QString, testsupport::StoredPicture> &rows)
-{
-    std::set<QString> keys;
-    for (const auto &[code, _] : rows)
-        keys.insert(code);
-    return keys;
-}
-
 } // namespace
 
 TEST_F(FolderImportTest, APictureChangedOrStoppedWhileReadIsNotStoredAndTheRunEnds)

@@ -31,14 +31,6 @@ QStringList gridRows(TDBGridEh &grid)
     return rows;
 }
 
-std::set<QString> keysOf(const std::multimap<QString, testsupport::StoredPicture> &rows)
-{
-    std::set<QString> keys;
-    for (const auto &[code, _] : rows)
-        keys.insert(code);
-    return keys;
-}
-
 } // namespace
 
 TEST_F(FolderImportTest, NamesDecideWhichFilesAreStoredAndUnderWhichCode)

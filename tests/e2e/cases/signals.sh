@@ -11,14 +11,6 @@ for ((i = 1; i <= FILES; i++)); do
   printf '%s' "$content" >"$CASE_DIR/fotos/$code.jpg"
 done
 
-# Connected for sure once F2 answers: an empty folder field gets its box.
-start_connected() {
-  start_program
-  connect SYSDBA demo 01
-  keys F2
-  wait_for 60 a_box_is_up || fail "F2 brought no box"
-}
-
 start_connected
 close_box
 kill -TERM "$PROGRAM"

@@ -7,11 +7,7 @@ printf 'small picture' >"$CASE_DIR/fotos/A0001.jpg"
 # Sparse: gigabytes to store that take no room in the case's folder.
 truncate -s 3G "$CASE_DIR/fotos/A0002.jpg"
 
-start_program
-connect SYSDBA demo 01
-# Connected for sure once F2 answers: an empty folder field gets its box.
-keys F2
-wait_for 60 a_box_is_up || fail "F2 brought no box"
+start_connected
 close_box
 type_text jpg
 keys Tab
