@@ -4,8 +4,15 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <exception>
 #include <vector>
+
+// The system's own reason for an errno, as the file errors end in it.
+inline QString systemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 class Exception : public std::exception {
 public:

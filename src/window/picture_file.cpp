@@ -3,20 +3,19 @@
 #include "platform/errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 EFOpenError cannotOpen(const QString &shown, const QString &why)
 {
     return EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(shown, why));
+}
+
+EFOpenError cannotRead(const QString &shown, int error)
+{
+    return EFOpenError(QStringLiteral("Error reading file \"%1\". %2").arg(shown, systemErrorText(error)));
 }
 
 const QString inUse = QStringLiteral("The process cannot access the file because it is being used by another process");
@@ -42,7 +41,7 @@ std::unique_ptr<PictureFile> PictureFile::open(const QByteArray &path, const QSt
         // Another program holds a write lease on it.
         if (error == EWOULDBLOCK)
             throw cannotOpen(shown, inUse);
-        throw cannotOpen(shown, systemError(error));
+        throw cannotOpen(shown, systemErrorText(error));
     }
     struct stat info {};
     const auto fail = [&](const QString &why) {
@@ -50,7 +49,7 @@ std::unique_ptr<PictureFile> PictureFile::open(const QByteArray &path, const QSt
         return cannotOpen(shown, why);
     };
     if (::fstat(fd, &info) != 0)
-        throw fail(systemError(errno));
+        throw fail(systemErrorText(errno));
     if (!S_ISREG(info.st_mode))
         throw fail(QStringLiteral("It is not a regular file"));
     // A read lease is refused while any other opener may write: a file still being copied is not
@@ -83,7 +82,7 @@ qsizetype PictureFile::read(char *into, qsizetype room)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw EFOpenError(QStringLiteral("Error reading file \"%1\". %2").arg(shown_, systemError(errno)));
+            throw cannotRead(shown_, errno);
         }
         read_ += got;
         // Past its size at the open, it is being written to: no need to read on to find its end.
@@ -93,7 +92,7 @@ qsizetype PictureFile::read(char *into, qsizetype room)
             return qsizetype(got);
         struct stat now {};
         if (::fstat(fd_, &now) != 0)
-            throw EFOpenError(QStringLiteral("Error reading file \"%1\". %2").arg(shown_, systemError(errno)));
+            throw cannotRead(shown_, errno);
         if (read_ != size() || !sameFile(opened_, now))
             throw cannotOpen(shown_, changed);
         return 0;

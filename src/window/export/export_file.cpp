@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -17,18 +16,13 @@ namespace {
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(full, reason));
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Qt leaves its text empty (or "Unknown error") for some failures; the system's reason then.
 QString reasonOf(const QSaveFile &file, int error)
 {
     const QString qt = file.errorString();
     if (!qt.isEmpty() && qt != QLatin1String("Unknown error"))
         return qt;
-    return systemReason(error ? error : EIO);
+    return systemErrorText(error ? error : EIO);
 }
 
 // Every byte through write(2) itself, so that nothing waits in a buffer whose failed flush the
@@ -61,7 +55,7 @@ void writeExportFile(const QString &path, const QByteArray &bytes)
     const QFileInfo target(path);
     if (target.exists() && target.isFile() &&
         !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
-        createError(path, systemReason(EACCES));
+        createError(path, systemErrorText(EACCES));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -70,7 +64,7 @@ void writeExportFile(const QString &path, const QByteArray &bytes)
     const int failed = fd < 0 ? EBADF : writeAllAndSync(fd, bytes);
     if (failed) {
         file.cancelWriting(); // the temporary file goes, the old file stays
-        createError(path, systemReason(failed));
+        createError(path, systemErrorText(failed));
     }
     errno = 0;
     if (!file.commit())
