@@ -88,37 +88,27 @@ bool isHexValue(const QString &line)
 // Far beyond any real export of the suite's keys; anything larger is not one.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-// The lines of 8-bit or UTF-8 text: CR LF, LF and CR alone each end one.
-std::vector<QByteArray> byteLines(const QByteArray &bytes)
+// The lines of a text whose code units are `unit` bytes wide (1: 8-bit or UTF-8, 2: UTF-16LE),
+// split on whole units: CR LF, LF and CR alone each end one. An odd byte at the end of UTF-16
+// stays with the last line.
+std::vector<QByteArray> splitLines(const QByteArray &bytes, qsizetype unit)
 {
+    // The unit at i as a character when it is plain ASCII, else NUL.
+    const auto at = [&](qsizetype i) {
+        if (i + unit > bytes.size())
+            return '\0';
+        return unit == 1 || bytes[i + 1] == 0 ? bytes[i] : '\0';
+    };
     std::vector<QByteArray> lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n')
-            continue;
-        lines.push_back(bytes.mid(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.push_back(bytes.mid(start));
-    return lines;
-}
-
-// The same for UTF-16LE, split on whole code units; an odd byte at the end stays with the last line.
-std::vector<QByteArray> utf16Lines(const QByteArray &bytes)
-{
-    const auto unit = [&bytes](qsizetype i) { return i + 1 < bytes.size() && bytes[i + 1] == 0 ? bytes[i] : '\0'; };
-    std::vector<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-        const char c = unit(i);
+    for (qsizetype i = 0; i + unit <= bytes.size(); i += unit) {
+        const char c = at(i);
         if (c != '\r' && c != '\n')
             continue;
         lines.push_back(bytes.mid(start, i - start));
-        if (c == '\r' && unit(i + 2) == '\n')
-            i += 2;
-        start = i + 2;
+        if (c == '\r' && at(i + unit) == '\n')
+            i += unit;
+        start = i + unit;
     }
     lines.push_back(bytes.mid(start));
     return lines;
@@ -157,14 +147,14 @@ std::optional<RegistryFile> RegistryFile::parse(const QByteArray &bytes)
     // Each line is decoded on its own, so that one that cannot be read is skipped alone.
     std::vector<std::optional<QString>> lines;
     if (bytes.startsWith("\xFF\xFE")) {
-        for (const QByteArray &line : utf16Lines(bytes.mid(2))) {
+        for (const QByteArray &line : splitLines(bytes.mid(2), 2)) {
             QStringDecoder utf16(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
             QString text = utf16(line);
             lines.push_back(line.size() % 2 != 0 || utf16.hasError() ? std::nullopt : std::optional(text));
         }
     } else {
         const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-        const std::vector<QByteArray> raw = byteLines(body);
+        const std::vector<QByteArray> raw = splitLines(body, 1);
         // REGEDIT4 files are 8-bit text; the 5.00 form without a byte-order mark is UTF-8.
         bool eightBit = false;
         for (const QByteArray &line : raw) {
