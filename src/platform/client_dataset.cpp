@@ -193,8 +193,22 @@ Row TClientDataSet::postedRow(const Row &values) const
         row[i] = fieldvalues::coerce(fields_[i], values[i]);
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].required && isNull(row[i]))
-            throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(fields_[i].name));
+            throw missingValueError(fields_[i]);
     return row;
+}
+
+int TClientDataSet::missingRequired(int row) const
+{
+    checkRow(row);
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].required && isNull(rows_[size_t(row)][i]))
+            return int(i);
+    return -1;
+}
+
+EDatabaseError TClientDataSet::missingValueError(const FieldDef &field)
+{
+    return EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(field.name));
 }
 
 void TClientDataSet::insertRecord(const Row &values)
@@ -278,7 +292,7 @@ QVariant TClientDataSet::fieldValue(int field, const QVariant &value) const
     const FieldDef &f = fields_[size_t(field)];
     QVariant v = fieldvalues::coerce(f, value);
     if (f.required && isNull(v))
-        throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f.name));
+        throw missingValueError(f);
     return v;
 }
 

@@ -3,6 +3,7 @@
 // and a Qt table model over it so that a list grid can show it.
 // Knows nothing of SQL: a provider (data layer) hands it a DataPacket.
 #include "platform/data_packet.h"
+#include "platform/errors.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -98,6 +99,10 @@ public:
     QVariant fieldValue(int field, const QVariant &value) const;
     // The text a grid shows for a value: empty for null.
     QString displayText(int row, int field) const;
+    // The first required field that the row leaves empty, or -1; with the error that posting the
+    // row raises for it, "Field '%s' must have a value".
+    int missingRequired(int row) const;
+    static EDatabaseError missingValueError(const FieldDef &field);
 
     // Finds the first row, from the first on, whose fields equal the values exactly and makes it
     // current; leaves the current row alone when none matches. Fails on a closed dataset.

@@ -237,17 +237,13 @@ bool TDBGridEh::dropUntouchedInsert(const QModelIndex &current)
     }
     // Leaving the row posts it: a required field left empty refuses it, as it refuses an edited
     // cell, and the row stays current.
-    for (int f = 0; f < ds->columnCount(); ++f) {
-        const FieldDef &field = ds->fields()[size_t(f)];
-        const QVariant value = ds->value(row, f);
-        if (!field.required || (value.isValid() && !value.isNull()))
-            continue;
+    if (const int f = ds->missingRequired(row); f >= 0) {
         const bool wasSyncing = syncing_;
         syncing_ = true;
         selectionModel()->setCurrentIndex(proxy_->mapFromSource(ds->index(row, f)), QItemSelectionModel::NoUpdate);
         ds->setCurrentRow(row);
         syncing_ = wasSyncing;
-        messages::showError(QStringLiteral("Field '%1' must have a value").arg(field.name));
+        messages::showError(TClientDataSet::missingValueError(ds->fields()[size_t(f)]).message());
         return true;
     }
     pendingInsert_ = QPersistentModelIndex();
