@@ -91,6 +91,13 @@ connect() {
   keys Return
 }
 
+# From the file-type box: types the file type, then the folder.
+fill_parameters() {
+  type_text "$1"
+  keys Tab
+  type_text "$2"
+}
+
 # Starts the program on company 01 as SYSDBA and waits until it is connected for sure: F2 then
 # answers an empty folder field with its box, which is left up.
 start_connected() {

@@ -10,9 +10,7 @@ start_program
 # 1-2. The server's one entry is selected; user, password, company, then Enter.
 connect SYSDBA demo 01
 # 3. File type and folder.
-type_text jpg
-keys Tab
-type_text "$DEMO/fotos"
+fill_parameters jpg "$DEMO/fotos"
 # 4. F2 lists the stored codes; 5. F8 lists the articles still without a picture. Neither has a box.
 keys F2
 expect_no_box "F2 over the sample pictures"

@@ -30,9 +30,7 @@ find_in_list() {
 
 start_program
 connect SYSDBA demo 01
-type_text jpg
-keys Tab
-type_text "$CASE_DIR/fotos"
+fill_parameters jpg "$CASE_DIR/fotos"
 keys F2
 expect_one_box "F2 with one refused row"
 

@@ -24,9 +24,7 @@ expect_clean_database "$COMPANY" "after SIGHUP"
 
 start_connected
 close_box
-type_text jpg
-keys Tab
-type_text "$CASE_DIR/fotos"
+fill_parameters jpg "$CASE_DIR/fotos"
 size=$(stat -c %s "$COMPANY")
 keys F2
 file_grew() { [ "$(stat -c %s "$COMPANY")" -gt "$size" ]; }

@@ -9,9 +9,7 @@ truncate -s 3G "$CASE_DIR/fotos/A0002.jpg"
 
 start_connected
 close_box
-type_text jpg
-keys Tab
-type_text "$CASE_DIR/fotos"
+fill_parameters jpg "$CASE_DIR/fotos"
 size=$(stat -c %s "$COMPANY")
 keys F2
 # Well into the large picture: some tens of MB of it written.
