@@ -36,7 +36,7 @@ namespace {
 constexpr int articles = 1500;
 constexpr int picturesEach = 50; // the second family of runs: items 2..51 of every article
 constexpr int filesPerTurn = 100;
-constexpr int rounds = 2; // each case twice over fresh copies: twice the turns for its medians
+constexpr int rounds = 4; // each case four times over fresh copies: 60 storing turns for its medians
 constexpr qint64 bigFile = qint64(1) << 30; // the memory run's one large picture
 
 // A line of /proc/self/status in KB ("VmRSS", "VmHWM").

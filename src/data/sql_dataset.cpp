@@ -82,10 +82,15 @@ std::vector<ColumnDesc> SqlDataSet::describe()
     return statement().describe();
 }
 
-bool SqlDataSet::hasAnyRow()
+quint64 SqlDataSet::preparation()
+{
+    return statement().preparation();
+}
+
+bool SqlDataSet::hasAnyRow(fb::Transaction *series)
 {
     SqlStatement &s = statement();
-    return s.hasAnyRow(parameterValues());
+    return s.hasAnyRow(parameterValues(), series);
 }
 
 QString SqlDataSet::updateTableName()

@@ -10,6 +10,7 @@
 
 class TSQLConnection;
 class SqlStatement;
+namespace fb { class Transaction; }
 
 class SqlDataSet : public QObject {
     Q_OBJECT
@@ -34,9 +35,12 @@ public:
 
     // For the folder import, which runs thousands of these: the result's columns without
     // fetching a row; whether the statement with the current parameters yields a row (blob contents
-    // are not read); the table the result comes from (the target of inserts through a provider).
+    // are not read), inside `series` when given; the table the result comes from (the target of
+    // inserts through a provider).
     std::vector<ColumnDesc> describe();
-    bool hasAnyRow();
+    bool hasAnyRow(fb::Transaction *series = nullptr);
+    // Which preparation of the statement describe() reports on (SqlStatement::preparation).
+    quint64 preparation();
     QString updateTableName();
 
 protected:

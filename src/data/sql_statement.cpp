@@ -8,6 +8,9 @@
 #include "data/sql_connection.h"
 #include "platform/errors.h"
 
+#include <atomic>
+#include <optional>
+
 SqlStatement::SqlStatement(TSQLConnection *connection)
     : connection_(connection), input_(std::make_unique<fb::InputMessage>())
 {
@@ -39,6 +42,7 @@ void SqlStatement::setText(const QString &text)
 void SqlStatement::release()
 {
     statement_.reset();
+    preparation_ = 0;
     input_->reset();
 }
 
@@ -48,28 +52,40 @@ fb::Statement &SqlStatement::prepared(fb::Transaction &transaction)
         if (text_.trimmed().isEmpty())
             throw EDatabaseError(QStringLiteral("SQL statement is empty"));
         statement_ = std::make_unique<fb::Statement>(connection().attachment(), transaction, positional_.text);
+        static std::atomic<quint64> preparations{0};
+        preparation_ = ++preparations;
     }
     return *statement_;
 }
 
-std::vector<ColumnDesc> SqlStatement::describe()
+fb::Statement &SqlStatement::prepared()
 {
-    fb::Attachment &attachment = connection().attachment();
-    std::vector<ColumnDesc> columns;
     if (!statement_) {
-        fb::Transaction transaction(attachment, connection().transactionOptions(true));
+        fb::Transaction transaction(connection().attachment(), connection().transactionOptions(true));
         prepared(transaction);
         transaction.commit();
     }
-    for (const fb::Field &f : statement_->output().fields())
+    return *statement_;
+}
+
+quint64 SqlStatement::preparation()
+{
+    prepared();
+    return preparation_;
+}
+
+std::vector<ColumnDesc> SqlStatement::describe()
+{
+    std::vector<ColumnDesc> columns;
+    for (const fb::Field &f : prepared().output().fields())
         columns.push_back(fb::columnOf(f));
     return columns;
 }
 
 QString SqlStatement::relationName()
 {
-    describe();
-    const auto &fields = statement_->output().fields();
+    // Asked for every inserted row: no column list built for it.
+    const auto &fields = prepared().output().fields();
     return fields.empty() ? QString() : QString::fromUtf8(fields.front().relation);
 }
 
@@ -108,19 +124,23 @@ DataPacket SqlStatement::fetchAll(const std::vector<QVariant> &values)
     return packet;
 }
 
-bool SqlStatement::hasAnyRow(const std::vector<QVariant> &values)
+bool SqlStatement::hasAnyRow(const std::vector<QVariant> &values, fb::Transaction *series)
 {
     fb::Attachment &attachment = connection().attachment();
-    fb::Transaction transaction(attachment, connection().transactionOptions(true));
+    std::optional<fb::Transaction> own;
+    if (!series)
+        own.emplace(attachment, connection().transactionOptions(true));
+    fb::Transaction &transaction = series ? *series : *own;
     fb::Statement &statement = prepared(transaction);
     if (!statement.returnsCursor())
         throw EDatabaseError(QStringLiteral("Cursor not returned from Query"));
     input_->bind(statement.input(), values, attachment, transaction);
-    QByteArray buffer(qsizetype(statement.output().messageLength()), '\0');
+    row_.resize(qsizetype(statement.output().messageLength()));
     auto cursor = statement.openCursor(transaction, input_->metadata(), input_->buffer());
-    const bool any = cursor->fetchNext(reinterpret_cast<unsigned char *>(buffer.data()));
+    const bool any = cursor->fetchNext(reinterpret_cast<unsigned char *>(row_.data()));
     cursor->close();
-    transaction.commit();
+    if (own)
+        own->commit();
     return any;
 }
 

@@ -98,6 +98,14 @@ QString decode(QByteArrayView bytes)
     return QString(reinterpret_cast<const QChar *>(out.constData()), out.size() / 2);
 }
 
+static bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 static bool encodeInto(const QString &text, QByteArray &out)
 {
     return fromUtf16().run(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2, out, 1);
@@ -105,16 +113,22 @@ static bool encodeInto(const QString &text, QByteArray &out)
 
 QByteArray encode(const QString &text)
 {
+    if (text.isEmpty())
+        return {};
+    // Codes and names are mostly ASCII, which is the same in both; the import encodes two per file.
+    if (isAscii(text))
+        return text.toLatin1();
     QByteArray out;
-    if (!text.isEmpty())
-        encodeInto(text, out);
+    encodeInto(text, out);
     return out;
 }
 
 bool canEncode(const QString &text)
 {
+    if (isAscii(text))
+        return true;
     QByteArray out;
-    return text.isEmpty() || encodeInto(text, out);
+    return encodeInto(text, out);
 }
 
 } // namespace ansi

@@ -72,11 +72,24 @@ void bindColumns(TClientDataSet &client, TDataSetProvider &provider)
     client.setProvider(&provider);
 }
 
+// bindColumns, skipped when `checked` names the provider's current preparation; a check that
+// passes records it there.
+void bindColumnsOnce(TClientDataSet &client, TDataSetProvider &provider, quint64 *checked)
+{
+    const quint64 preparation = dataSetOf(provider).preparation();
+    if (checked && *checked == preparation)
+        return;
+    bindColumns(client, provider);
+    if (checked)
+        *checked = preparation;
+}
+
 } // namespace
 
 ArticlePictures::ArticlePictures(TClientDataSet &articles, TDataSetProvider &articleProvider,
-                                 TClientDataSet &pictures, TDataSetProvider &pictureProvider)
-    : articles_(articles), articleProvider_(articleProvider), pictures_(pictures), pictureProvider_(pictureProvider)
+                                 TClientDataSet &pictures, TDataSetProvider &pictureProvider, CheckedColumns *checked)
+    : articles_(articles), articleProvider_(articleProvider), pictures_(pictures), pictureProvider_(pictureProvider),
+      checked_(checked)
 {
 }
 
@@ -87,7 +100,7 @@ bool ArticlePictures::articleExists(const QString &code)
     SqlDataSet &query = dataSetOf(articleProvider_);
     if (!lookup_) {
         declareArticleFields(articles_);
-        bindColumns(articles_, articleProvider_);
+        bindColumnsOnce(articles_, articleProvider_, checked_ ? &checked_->articles : nullptr);
         lookup_ = std::make_unique<RowProbe>(query);
     }
     articles_.setParamAsText(QStringLiteral("COD"), code);
@@ -100,7 +113,7 @@ std::optional<QString> ArticlePictures::storePicture(const QString &code, BlobSo
 {
     if (!insertReady_) {
         declarePictureFields(pictures_);
-        bindColumns(pictures_, pictureProvider_);
+        bindColumnsOnce(pictures_, pictureProvider_, checked_ ? &checked_->pictures : nullptr);
         insertReady_ = true;
     }
     static const QStringList columns = {QStringLiteral("ARTI_COD"), QStringLiteral("FTAR_ITEM"),

@@ -1,7 +1,9 @@
 #pragma once
 // The import's database side: the article lookup through CArticulo/PArticulo and the picture insert
 // through CNotadoc/PNotadoc. One object serves one run: the first lookup and the first insert check
-// the columns of their tables (without fetching a row) and prepare their statements for the run.
+// the columns of their tables (without fetching a row) unless `checked` says that the same prepared
+// statements passed that check before, and the lookups of the run share one read transaction.
+#include "window/checked_columns.h"
 #include "window/folder_import.h"
 
 #include <memory>
@@ -13,7 +15,7 @@ class TDataSetProvider;
 class ArticlePictures : public PictureTarget {
 public:
     ArticlePictures(TClientDataSet &articles, TDataSetProvider &articleProvider, TClientDataSet &pictures,
-                    TDataSetProvider &pictureProvider);
+                    TDataSetProvider &pictureProvider, CheckedColumns *checked = nullptr);
     ~ArticlePictures() override;
 
     bool articleExists(const QString &code) override;
@@ -25,6 +27,7 @@ private:
     TDataSetProvider &articleProvider_;
     TClientDataSet &pictures_;
     TDataSetProvider &pictureProvider_;
+    CheckedColumns *checked_;
     std::unique_ptr<RowProbe> lookup_; // from the first lookup of the run to its end
     bool insertReady_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Tfcargafoto: the program's one window (single instance fcargafoto). It owns every control and the
 // in-memory lists with their providers; the handlers of each step live in cargafoto_*.cpp.
+#include "window/checked_columns.h"
 #include "window/report/print_dbgrid.h"
 
 #include <QPointer>
@@ -151,6 +152,8 @@ private:
     void centreOnDesktop();
 
     bool placed_ = false;
+    // What the import found right about its tables' columns, for the runs that follow.
+    CheckedColumns checkedColumns_;
     // The control that last had the focus within this window; kept while the window is inactive.
     QPointer<QWidget> lastFocus_;
 };

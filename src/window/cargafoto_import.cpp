@@ -52,7 +52,7 @@ void Tfcargafoto::SpeedButton3Click(QObject *)
         return;
     }
 
-    ArticlePictures database(*CArticulo, *PArticulo, *CNotadoc, *PNotadoc);
+    ArticlePictures database(*CArticulo, *PArticulo, *CNotadoc, *PNotadoc, &checkedColumns_);
     FolderImport import(database);
     // Only committed rows are listed, each before the current one: the newest first and current.
     import.onStored = [this](const QString &code) { CEncontrados->insertRecord(Row{code}); };

@@ -337,6 +337,31 @@ TEST_F(FolderImportTest, AMissingOrEmptyFolderIsReportedAndNothingRuns)
     }
 }
 
+// The columns are checked once per prepared statement: a connection to another company prepares
+// anew, so a window that found the first company's tables right still checks the second's.
+TEST_F(FolderImportTest, AnotherConnectionChecksTheTablesAgain)
+{
+    const QString dir = folder("fotos");
+    writeFile(dir, "A0001.jpg", "1");
+    run(dir);
+    run(dir); // the same statements: refused as already stored, no new check
+    ASSERT_EQ(stored().size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    boxes.clear();
+
+    fdm->Contavo->setConnected(false);
+    company = testsupport::createCompany(tmp.filePath("other"), "01", testsupport::CompanySetup{20, 0});
+    testsupport::runSql(company, {"ALTER TABLE ARTICULO DROP ARTI_CUM"});
+    fdm->Contavo->Params().setValue("Database", company);
+    fdm->Contavo->setConnected(true);
+
+    run(dir);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Field 'ARTI_CUM' not found");
+    EXPECT_TRUE(stored().empty());
+}
+
 TEST_F(FolderImportTest, ATableThatDoesNotFitEndsTheRunBeforeAnythingIsStored)
 {
     struct Case {

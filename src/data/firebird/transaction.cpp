@@ -7,26 +7,38 @@ namespace fb {
 
 using namespace Firebird;
 
+namespace {
+
+// The parameter block as the client's builder writes it: the version, then one byte per option.
+// Written directly, since a run starts a transaction for every stored picture.
+struct Tpb {
+    unsigned char bytes[5];
+    unsigned length = 0;
+    void add(unsigned char tag) { bytes[length++] = tag; }
+};
+
+Tpb tpbOf(const TransactionOptions &options)
+{
+    Tpb tpb;
+    tpb.add(isc_tpb_version3);
+    if (options.isolation == TransactionOptions::Isolation::Concurrency) {
+        tpb.add(isc_tpb_concurrency);
+    } else {
+        tpb.add(isc_tpb_read_committed);
+        tpb.add(options.recordVersion ? isc_tpb_rec_version : isc_tpb_no_rec_version);
+    }
+    tpb.add(options.wait ? isc_tpb_wait : isc_tpb_nowait);
+    tpb.add(options.readOnly ? isc_tpb_read : isc_tpb_write);
+    return tpb;
+}
+
+} // namespace
+
 Transaction::Transaction(Attachment &attachment, const TransactionOptions &options)
 {
+    const Tpb tpb = tpbOf(options);
     handle_ = guarded([&](ThrowStatusWrapper *st) {
-        IXpbBuilder *tpb = Client::instance().util->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
-        try {
-            if (options.isolation == TransactionOptions::Isolation::Concurrency) {
-                tpb->insertTag(st, isc_tpb_concurrency);
-            } else {
-                tpb->insertTag(st, isc_tpb_read_committed);
-                tpb->insertTag(st, options.recordVersion ? isc_tpb_rec_version : isc_tpb_no_rec_version);
-            }
-            tpb->insertTag(st, options.wait ? isc_tpb_wait : isc_tpb_nowait);
-            tpb->insertTag(st, options.readOnly ? isc_tpb_read : isc_tpb_write);
-            ITransaction *t = attachment.handle()->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
-            tpb->dispose();
-            return t;
-        } catch (...) {
-            tpb->dispose();
-            throw;
-        }
+        return attachment.handle()->startTransaction(st, tpb.length, tpb.bytes);
     });
 }
 

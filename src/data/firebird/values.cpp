@@ -144,6 +144,25 @@ void InputMessage::reset()
     buffer_.clear();
 }
 
+namespace {
+// Kinds that always convert to a number; asked before the slower general question.
+bool isInteger(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool: return true;
+    default: return false;
+    }
+}
+} // namespace
+
 void InputMessage::bind(const Metadata &declared, const std::vector<QVariant> &values, Attachment &attachment,
                         Transaction &transaction)
 {
@@ -167,8 +186,8 @@ void InputMessage::bind(const Metadata &declared, const std::vector<QVariant> &v
             throw EDatabaseError(QStringLiteral("Parameter %1 is no blob and cannot take a stream of bytes").arg(i + 1));
         if (v.isNull() || d.type == SQL_BLOB) {
             // declared kind as it is
-        } else if (v.typeId() == QMetaType::QByteArray || v.typeId() == QMetaType::QString || !v.canConvert<double>()
-                   || v.typeId() == QMetaType::QChar) {
+        } else if (v.typeId() == QMetaType::QByteArray || v.typeId() == QMetaType::QString
+                   || (!isInteger(v.typeId()) && !v.canConvert<double>()) || v.typeId() == QMetaType::QChar) {
             texts[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : ansi::encode(v.toString());
             const auto n = unsigned(texts[i].size());
             // A text longer than the column still travels whole: the server reports the truncation.
