@@ -75,15 +75,8 @@ TEST_F(FolderImportTest, ADatabaseThatCannotGrowEndsTheRunWithWhatWasCommitted)
     const QStringList committed = listed();
     ASSERT_FALSE(committed.isEmpty());
     ASSERT_LT(committed.size(), 12);
-    // Nothing half-stored: the database holds what is listed, byte for byte, and nothing else.
-    const auto rows = stored();
-    std::set<QString> codes;
-    for (const auto &[code, row] : rows) {
-        codes.insert(code);
-        EXPECT_TRUE(row.image == files[code]) << code.toStdString();
-    }
-    EXPECT_EQ(codes, std::set<QString>(committed.begin(), committed.end()));
-    EXPECT_EQ(rows.size(), size_t(committed.size()));
+    // The database holds what is listed.
+    expectStoredExactly(committed, files);
 
     // With room again the same connection stores the rest, and what was stored before is refused.
     boxes.clear();

@@ -100,6 +100,21 @@ protected:
         return rows;
     }
 
+    // Nothing half-stored: FOTOS_ARTICULO holds one row for each of the codes, with its file's bytes,
+    // and nothing else.
+    void expectStoredExactly(const QStringList &codes, const std::map<QString, QByteArray> &files) const
+    {
+        const auto rows = stored();
+        std::set<QString> held;
+        for (const auto &[code, row] : rows) {
+            held.insert(code);
+            const auto file = files.find(code);
+            EXPECT_TRUE(file != files.end() && row.image == file->second) << code.toStdString();
+        }
+        EXPECT_EQ(held, std::set<QString>(codes.begin(), codes.end()));
+        EXPECT_EQ(rows.size(), size_t(codes.size()));
+    }
+
     // The entries of a folder in the order the file system yields them, as the run walks them.
     static QStringList walkOrder(const QString &dir)
     {

@@ -96,24 +96,17 @@ TEST_F(FolderImportTest, APictureChangedOrStoppedWhileReadIsNotStoredAndTheRunEn
         EXPECT_EQ(result.stored, before);
         EXPECT_EQ(result.failure, c.why.isEmpty() ? QString() : QStringLiteral("Cannot open file \"%1\". %2").arg(target, c.why));
         EXPECT_TRUE(result.refused.empty());
-        const auto rows = stored();
-        std::set<QString> codes;
-        for (const auto &[code, row] : rows) {
-            codes.insert(code);
-            EXPECT_TRUE(row.image == files[code]) << code.toStdString();
-        }
-        EXPECT_EQ(codes, std::set<QString>(before.begin(), before.end()));
-        EXPECT_EQ(rows.size(), size_t(before.size()));
+        expectStoredExactly(before, files);
     }
 
     // Left alone, the same file is stored whole over the same connection.
     testsupport::runSql(company, {"DELETE FROM FOTOS_ARTICULO"});
     run(dir);
     EXPECT_TRUE(boxes.empty());
-    const auto rows = stored();
-    ASSERT_EQ(rows.size(), files.size());
-    for (const auto &[code, row] : rows)
-        EXPECT_TRUE(row.image == files[code]) << code.toStdString();
+    QStringList every;
+    for (const auto &file : files)
+        every << file.first;
+    expectStoredExactly(every, files);
 }
 
 TEST_F(FolderImportTest, AFileOverWhatABlobHoldsIsRefusedWithItsSizeAndTheRestStored)

@@ -92,6 +92,38 @@ protected:
         win.SpeedButton4->click();
     }
 
+    // F2 over a folder of jpg files, the handler run as the button runs it.
+    void importFolder(const QString &folder)
+    {
+        Tfcargafoto &win = window();
+        win.Dir->setText(folder);
+        win.LDoc->setEditText(QStringLiteral("jpg"));
+        takeCalls = false;
+        win.SpeedButton3Click(win.SpeedButton3);
+    }
+
+    // How many pictures are stored under the code of these Windows-1252 bytes (hex).
+    int picturesUnder(const char *codeHex)
+    {
+        const DataPacket stored = testsupport::selectAll(
+            path, QStringLiteral("SELECT COUNT(*) FROM FOTOS_ARTICULO WHERE ARTI_COD = "
+                                 "CAST(x'%1' AS VARCHAR(15) CHARACTER SET WIN1252)")
+                      .arg(QLatin1String(codeHex)));
+        return stored.rows.at(0).at(0).toInt();
+    }
+
+    // The selection of the focused list saved as the dialog's form `format`; the bytes written.
+    QByteArray saveSelection(const QString &name, int format)
+    {
+        Tfcargafoto &win = window();
+        const QString exported = tmp.filePath(name);
+        win.SaveDialog1->setHook([exported, format](const TSaveDialog &) { return TSaveDialog::Choice{exported, format}; });
+        win.ppmSaveSelectionClick(nullptr);
+        QFile file(exported);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << exported.toStdString();
+        return file.readAll();
+    }
+
     Listed listed()
     {
         Listed out;
@@ -362,16 +394,10 @@ TEST_F(MissingList, Windows1252TextsGoBothWaysUnchanged)
     file.close();
 
     Tfcargafoto &win = shown();
-    win.Dir->setText(pictures);
-    win.LDoc->setEditText(QStringLiteral("jpg"));
-    takeCalls = false;
-    win.SpeedButton3Click(win.SpeedButton3);
+    importFolder(pictures);
     EXPECT_TRUE(boxes.empty());
     // Stored under the code's Windows-1252 bytes.
-    const DataPacket stored = testsupport::selectAll(
-        path, QStringLiteral("SELECT COUNT(*) FROM FOTOS_ARTICULO WHERE ARTI_COD = "
-                             "CAST(x'D18031' AS VARCHAR(15) CHARACTER SET WIN1252)"));
-    EXPECT_EQ(stored.rows.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(picturesUnder("D18031"), 1);
 
     f8();
     EXPECT_TRUE(boxes.empty());
@@ -380,14 +406,9 @@ TEST_F(MissingList, Windows1252TextsGoBothWaysUnchanged)
                              {code, QStringLiteral("Señal €")}};
     EXPECT_EQ(listed(), expected);
 
-    const QString exported = tmp.filePath(QStringLiteral("lista.txt"));
-    win.SaveDialog1->setHook([&](const TSaveDialog &) { return TSaveDialog::Choice{exported, 1}; });
     win.DBGridEh2->setFocus();
     win.ppmSelectAllClick(nullptr);
-    win.ppmSaveSelectionClick(nullptr);
-    QFile text(exported);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(text.readAll().endsWith("\r\n\xD1\x80" "1\tSe\xF1" "al \x80"));
+    EXPECT_TRUE(saveSelection(QStringLiteral("lista.txt"), 1).endsWith("\r\n\xD1\x80" "1\tSe\xF1" "al \x80"));
 }
 
 // The five bytes Windows-1252 leaves undefined, in a code and a description: the code found by
@@ -412,16 +433,10 @@ TEST_F(MissingList, EveryStoredByteComesBackFromTheListToTheClipboardAndTheExpor
     ASSERT_EQ(::write(fd, "\xFF\xD8", 2), 2);
     ::close(fd);
     Tfcargafoto &win = shown();
-    win.Dir->setText(pictures);
-    win.LDoc->setEditText(QStringLiteral("jpg"));
-    takeCalls = false;
-    win.SpeedButton3Click(win.SpeedButton3);
+    importFolder(pictures);
     ::unlink(raw.constData());
     EXPECT_TRUE(boxes.empty());
-    const DataPacket stored = testsupport::selectAll(
-        path, QStringLiteral("SELECT COUNT(*) FROM FOTOS_ARTICULO WHERE ARTI_COD = "
-                             "CAST(x'4281' AS VARCHAR(15) CHARACTER SET WIN1252)"));
-    EXPECT_EQ(stored.rows.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(picturesUnder("4281"), 1);
 
     f8();
     EXPECT_TRUE(boxes.empty());
@@ -437,12 +452,7 @@ TEST_F(MissingList, EveryStoredByteComesBackFromTheListToTheClipboardAndTheExpor
     EXPECT_TRUE(clip->data(QString::fromLatin1(clipboard_formats::text8)).endsWith(row));
     EXPECT_TRUE(clip->text().endsWith(ansi::decode(row)));
 
-    const QString exported = tmp.filePath(QStringLiteral("lista.txt"));
-    win.SaveDialog1->setHook([&](const TSaveDialog &) { return TSaveDialog::Choice{exported, 1}; });
-    win.ppmSaveSelectionClick(nullptr);
-    QFile text(exported);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    EXPECT_EQ(text.readAll().toHex(' '), (QByteArray("C\xF3" "digo\tDescripci\xF3n\r\nA0001\t") +
+    EXPECT_EQ(saveSelection(QStringLiteral("lista.txt"), 1).toHex(' '), (QByteArray("C\xF3" "digo\tDescripci\xF3n\r\nA0001\t") +
                                           ansi::encode(testsupport::articleDescription(1)) + "\r\n" + row)
                                              .toHex(' '));
 }
@@ -462,14 +472,9 @@ TEST_F(MissingList, AUtf8CompanysTextsAreExportedAsTheirStoredBytes)
     Tfcargafoto &win = shown();
     f8();
     EXPECT_TRUE(boxes.empty());
-    const QString exported = tmp.filePath(QStringLiteral("lista.csv"));
-    win.SaveDialog1->setHook([&](const TSaveDialog &) { return TSaveDialog::Choice{exported, 2}; });
     win.DBGridEh2->setFocus();
     win.ppmSelectAllClick(nullptr);
-    win.ppmSaveSelectionClick(nullptr);
-    QFile csv(exported);
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QByteArray written = csv.readAll();
+    const QByteArray written = saveSelection(QStringLiteral("lista.csv"), 2);
     EXPECT_TRUE(written.endsWith("\r\n\"B1\";\"\xC3\x81" "CIDO \xC3\x8D\xC3\x8F\xC3\x90\xC3\x9D\""))
         << written.toHex(' ').toStdString();
 }
