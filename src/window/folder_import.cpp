@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/folder_entries.h"
 #include "window/picture_file.h"
+#include "window/spanish_count.h"
 
 #include <QFile>
 
@@ -30,11 +31,7 @@ QString FolderImport::extensionOf(const QString &name)
 
 QString FolderImport::tooLarge(qint64 size)
 {
-    // Thousands marked with dots, from 1.000 on.
-    QString digits = QString::number(size);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char('.'));
-    return QStringLiteral("Archivo demasiado grande (%1 bytes)").arg(digits);
+    return QStringLiteral("Archivo demasiado grande (%1 bytes)").arg(spanishCount(size));
 }
 
 FolderImportResult FolderImport::run(const QString &folder, const QString &fileType)

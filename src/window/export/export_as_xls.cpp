@@ -1,6 +1,7 @@
 #include "window/export/export_as_xls.h"
 
 #include "platform/ansi.h"
+#include "window/spanish_count.h"
 
 namespace {
 constexpr quint16 kBof = 0x0809;
@@ -9,15 +10,6 @@ constexpr quint16 kBlank = 0x0201;
 constexpr quint16 kEof = 0x000A;
 constexpr qsizetype kSheetRows = 0x10000;        // a row number is 16 bits
 constexpr qsizetype kMaxLabelBytes = 0xFFFF - 8; // a record length is 16 bits
-
-// 65536 as "65.536".
-QString spanishCount(qsizetype n)
-{
-    QString digits = QString::number(n);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char('.'));
-    return digits;
-}
 } // namespace
 
 ESheetTooLong::ESheetTooLong(qsizetype rows)
