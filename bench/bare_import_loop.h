@@ -122,8 +122,9 @@ private:
     }
 
     // One file: true when its row was committed; a file gone since the listing is skipped. Read as the
-    // import reads it: opened without blocking, a read lease tried and let go of, its size and time
-    // taken, read in segments straight into the blob, found unchanged at its end; the blob's length
+    // import reads it: opened without blocking, a read lease tried and let go of, its size, times and
+    // identity taken, read in segments straight into the blob, found unchanged at its end and still
+    // under its path (a taken lease makes the wait for a file at rest needless); the blob's length
     // asked of the database before the row is inserted. A refused row is rolled back.
     bool storeFile(const QByteArray &code, const QByteArray &path)
     {
@@ -163,9 +164,14 @@ private:
                 blob->putSegment(&st_, unsigned(got), segment.constData());
                 written += quint64(got);
             }
-            struct stat now {};
-            if (::fstat(fd, &now) != 0 || now.st_size != opened.st_size || now.st_mtim.tv_sec != opened.st_mtim.tv_sec
-                || now.st_mtim.tv_nsec != opened.st_mtim.tv_nsec || written != quint64(opened.st_size))
+            struct stat now {}, named {};
+            const auto same = [](const timespec &a, const timespec &b) {
+                return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+            };
+            if (::fstat(fd, &now) != 0 || now.st_size != opened.st_size || !same(now.st_mtim, opened.st_mtim)
+                || !same(now.st_ctim, opened.st_ctim) || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino
+                || written != quint64(opened.st_size) || ::stat(path.constData(), &named) != 0
+                || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
                 throw std::runtime_error(path.toStdString() + " changed while it was read");
             blob->close(&st_);
             if (storedLength(t, id) != written)

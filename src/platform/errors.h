@@ -85,6 +85,12 @@ public:
     using Exception::Exception;
 };
 
+// A folder that cannot be opened or read to its end; the text is the system's reason.
+class EFolderError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A text that is not a valid number.
 class EConvertError : public Exception {
 public:

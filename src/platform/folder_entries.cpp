@@ -1,9 +1,11 @@
 #include "platform/folder_entries.h"
 
 #include "platform/ansi.h"
+#include "platform/errors.h"
 
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <dirent.h>
 
 namespace {
@@ -31,15 +33,21 @@ std::vector<FolderEntry> folderEntries(const QByteArray &folder)
     std::vector<FolderEntry> entries;
     Folder dir(folder);
     if (!dir.get())
-        return entries;
-    // A read error ends the listing like its end does.
-    while (const dirent *entry = ::readdir(dir.get())) {
+        throw EFolderError(systemErrorText(errno));
+    // The end and a read error both come as no entry; only errno tells them apart.
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                throw EFolderError(systemErrorText(errno));
+            return entries;
+        }
         const QByteArray raw(entry->d_name);
         if (raw == "." || raw == "..")
             continue;
         entries.push_back({raw, nameText(raw)});
     }
-    return entries;
 }
 
 QString nameText(const QByteArray &raw)

@@ -11,7 +11,8 @@ struct FolderEntry {
     QString name;       // the name as text (nameText); null when the bytes are no text at all
 };
 
-// Every entry but "." and "..", in the order of the file system; none when the folder cannot be read.
+// Every entry but "." and "..", in the order of the file system. EFolderError with the system's
+// reason when the folder cannot be opened or read to its end: a part of a listing is no listing.
 std::vector<FolderEntry> folderEntries(const QByteArray &folder);
 
 // A raw name as text: valid UTF-8 is read as UTF-8, anything else as Windows-1252, the suite's own

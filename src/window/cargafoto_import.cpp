@@ -45,10 +45,13 @@ void Tfcargafoto::SpeedButton3Click(QObject *)
     if (!Dir->text().isEmpty() && !Dir->text().endsWith(QLatin1Char('/')))
         Dir->setText(Dir->text() + QLatin1Char('/'));
     const QString folder = Dir->text();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        messages::messageBox(QStringLiteral("No existe el directorio:") + QStringLiteral("\r\r") + folder,
-                             QStringLiteral("Error"), messages::MB_ICONERROR);
+    // A folder that is not there, or cannot be listed, ends the run before anything is read.
+    const auto folderError = [this](const QString &text) {
+        messages::messageBox(text, QStringLiteral("Error"), messages::MB_ICONERROR);
         hideBanner();
+    };
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folderError(QStringLiteral("No existe el directorio:") + QStringLiteral("\r\r") + folder);
         return;
     }
 
@@ -67,6 +70,11 @@ void Tfcargafoto::SpeedButton3Click(QObject *)
         result = import.run(folder, LDoc->currentText());
     }
 
+    if (!result.unlisted.isEmpty()) {
+        folderError(QStringLiteral("No se puede leer el directorio:") + QStringLiteral("\r\r") + folder
+                    + QStringLiteral("\r\r") + result.unlisted);
+        return;
+    }
     // One box for whatever went wrong; the list then shows what was stored all the same.
     const QString report = importReport(result);
     if (!report.isEmpty())

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/folder_entries.h"
 #include "window/picture_file.h"
+#include "window/still_file_watch.h"
 #include "window/spanish_count.h"
 
 #include <QFile>
@@ -40,9 +41,11 @@ FolderImportResult FolderImport::run(const QString &folder, const QString &fileT
     // The search matches "*." and the type ignoring letter case, as a literal suffix (no wildcard in
     // the type is one); the extension test then wants it exact.
     const QString pattern = QLatin1Char('.') + fileType;
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    StillFileWatch unleased;
+    unleased.stopRequested = stopRequested;
     try {
         // Hidden files, broken links, FIFOs and the like come too; subfolders are not entered.
-        const QByteArray folderBytes = QFile::encodeName(folder);
         for (const FolderEntry &entry : folderEntries(folderBytes)) {
             if (stopRequested && stopRequested())
                 break;
@@ -64,11 +67,11 @@ FolderImportResult FolderImport::run(const QString &folder, const QString &fileT
             const QString shown = folder + name;
             if (beforeRead)
                 beforeRead(shown);
-            const std::unique_ptr<PictureFile> file = PictureFile::open(path, shown);
+            const std::unique_ptr<PictureFile> file = PictureFile::open(path, shown, &unleased);
             if (!file)
                 continue;
             if (file->size() > largestFile) {
-                result.refused.push_back({code, tooLarge(file->size())});
+                result.refused.push_back({code, tooLarge(file->size()), false});
                 continue;
             }
             file->stopRequested = stopRequested;
@@ -80,6 +83,8 @@ FolderImportResult FolderImport::run(const QString &folder, const QString &fileT
             if (onStored)
                 onStored(code);
         }
+    } catch (const EFolderError &e) {
+        result.unlisted = e.message();
     } catch (const PictureReadStopped &) {
         // Its transaction rolled back; the run ends as at a stop between files.
     } catch (const Exception &e) {

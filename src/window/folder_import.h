@@ -27,12 +27,14 @@ public:
 struct RefusedPicture {
     QString code;
     QString reason;
+    bool byDatabase = true; // false: the program itself could not store it (a file too large)
 };
 
 struct FolderImportResult {
     QStringList stored;                  // codes whose row was committed, in the order of the search
     std::vector<RefusedPicture> refused; // rows the database refused, files too large for it
     QString failure;                     // the error that ended the run early; empty when none did
+    QString unlisted; // the system's reason when the folder could not be listed: nothing was read
 };
 
 class FolderImport {
@@ -52,8 +54,9 @@ public:
     qint64 largestFile = largestBlob;
 
     // folder ends in '/' and names an existing folder. Its entries are taken by their raw names
-    // (folder_entries); a file gone by the time it is opened is skipped like an entry no longer
-    // listed. Errors end the run and come back in the result; what was committed before them stays.
+    // (folder_entries), all of them before the first picture; a file gone by the time it is opened
+    // is skipped like an entry no longer listed. Errors end the run and come back in the result;
+    // what was committed before them stays.
     FolderImportResult run(const QString &folder, const QString &fileType);
 
     // The name before its first dot (the whole name without one); from its last dot on (empty without one).

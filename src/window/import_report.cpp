@@ -61,9 +61,15 @@ QString refusals(const std::vector<RefusedPicture> &refused)
     std::stable_sort(groups.begin(), groups.end(),
                      [](const Group &a, const Group &b) { return a.codes.size() > b.codes.size(); });
 
+    // The heading holds for every line under it: the database's, unless the program refused some.
+    const bool byDatabase = std::all_of(refused.begin(), refused.end(), [](const RefusedPicture &r) { return r.byDatabase; });
     QStringList lines;
-    lines << (refused.size() == 1 ? QStringLiteral("La base de datos rechazó una imagen:")
-                                  : QStringLiteral("La base de datos rechazó %1 imágenes:").arg(refused.size()));
+    if (byDatabase)
+        lines << (refused.size() == 1 ? QStringLiteral("La base de datos rechazó una imagen:")
+                                      : QStringLiteral("La base de datos rechazó %1 imágenes:").arg(refused.size()));
+    else
+        lines << (refused.size() == 1 ? QStringLiteral("No se guardó una imagen:")
+                                      : QStringLiteral("No se guardaron %1 imágenes:").arg(refused.size()));
     const qsizetype reasons = shown(qsizetype(groups.size()), shownReasons);
     for (qsizetype i = 0; i < reasons; ++i)
         lines << reasonLine(groups[size_t(i)].reason, groups[size_t(i)].codes);

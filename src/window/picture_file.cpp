@@ -1,6 +1,6 @@
 #include "window/picture_file.h"
 
-#include "platform/errors.h"
+#include "window/still_file_watch.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,22 +13,41 @@ EFOpenError cannotOpen(const QString &shown, const QString &why)
     return EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(shown, why));
 }
 
-EFOpenError cannotRead(const QString &shown, int error)
+EFOpenError readError(const QString &shown, const QString &why)
 {
-    return EFOpenError(QStringLiteral("Error reading file \"%1\". %2").arg(shown, systemErrorText(error)));
-}
-
-const QString inUse = QStringLiteral("The process cannot access the file because it is being used by another process");
-const QString changed = QStringLiteral("The file changed while it was being read");
-
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    return EFOpenError(QStringLiteral("Error reading file \"%1\". %2").arg(shown, why));
 }
 
 } // namespace
 
-std::unique_ptr<PictureFile> PictureFile::open(const QByteArray &path, const QString &shown)
+EFOpenError PictureFile::inUse(const QString &shown)
+{
+    return cannotOpen(shown, QStringLiteral("The process cannot access the file because it is being used by another process"));
+}
+
+EFOpenError PictureFile::cannotRead(const QString &shown, int error)
+{
+    return readError(shown, systemErrorText(error));
+}
+
+EFOpenError PictureFile::changed(const QString &shown)
+{
+    return readError(shown, QStringLiteral("The file changed while it was being read"));
+}
+
+PictureFile::Lease PictureFile::readLease(int fd)
+{
+    // Let go of at once, so that no writer waits on it.
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        return Lease::Taken;
+    }
+    return errno == EAGAIN ? Lease::Refused : Lease::Unavailable;
+}
+
+PictureFile::Lease (*PictureFile::tryLease)(int fd) = &PictureFile::readLease;
+
+std::unique_ptr<PictureFile> PictureFile::open(const QByteArray &path, const QString &shown, StillFileWatch *unleased)
 {
     // Non-blocking, so that a FIFO put in place of the file cannot hang the window.
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -40,30 +59,38 @@ std::unique_ptr<PictureFile> PictureFile::open(const QByteArray &path, const QSt
             return nullptr;
         // Another program holds a write lease on it.
         if (error == EWOULDBLOCK)
-            throw cannotOpen(shown, inUse);
+            throw inUse(shown);
         throw cannotOpen(shown, systemErrorText(error));
     }
+    // Closed again on any way out but the picture's.
+    struct Closer {
+        int fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{fd};
     struct stat info {};
-    const auto fail = [&](const QString &why) {
-        ::close(fd);
-        return cannotOpen(shown, why);
-    };
     if (::fstat(fd, &info) != 0)
-        throw fail(systemErrorText(errno));
+        throw cannotOpen(shown, systemErrorText(errno));
     if (!S_ISREG(info.st_mode))
-        throw fail(QStringLiteral("It is not a regular file"));
-    // A read lease is refused while any other opener may write: a file still being copied is not
-    // read. Let go of at once, so that no writer waits on it. Not the owner, or a file system
-    // without leases: the comparison after the last byte has to do.
-    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
-    else if (errno == EAGAIN)
-        throw fail(inUse);
-    return std::unique_ptr<PictureFile>(new PictureFile(fd, shown, info));
+        throw cannotOpen(shown, QStringLiteral("It is not a regular file"));
+    // A file still being copied is not read.
+    switch (tryLease(fd)) {
+    case Lease::Taken: break;
+    case Lease::Refused: throw inUse(shown);
+    case Lease::Unavailable:
+        if (unleased)
+            unleased->awaitStill(fd, info, shown);
+        break;
+    }
+    closer.fd = -1;
+    return std::unique_ptr<PictureFile>(new PictureFile(fd, path, shown, info));
 }
 
-PictureFile::PictureFile(int fd, QString shown, const struct stat &opened)
-    : fd_(fd), shown_(std::move(shown)), opened_(opened)
+PictureFile::PictureFile(int fd, QByteArray path, QString shown, const struct stat &opened)
+    : fd_(fd), path_(std::move(path)), shown_(std::move(shown)), opened_(opened)
 {
 }
 
@@ -87,14 +114,18 @@ qsizetype PictureFile::read(char *into, qsizetype room)
         read_ += got;
         // Past its size at the open, it is being written to: no need to read on to find its end.
         if (read_ > size())
-            throw cannotOpen(shown_, changed);
+            throw changed(shown_);
         if (got > 0)
             return qsizetype(got);
+        // The change time tells a write whose modification time was put back; the path, a file
+        // put in its place.
         struct stat now {};
         if (::fstat(fd_, &now) != 0)
             throw cannotRead(shown_, errno);
-        if (read_ != size() || !sameFile(opened_, now))
-            throw cannotOpen(shown_, changed);
+        struct stat named {};
+        if (read_ != size() || !sameFileState(opened_, now) || ::stat(path_.constData(), &named) != 0
+            || named.st_dev != opened_.st_dev || named.st_ino != opened_.st_ino)
+            throw changed(shown_);
         return 0;
     }
 }

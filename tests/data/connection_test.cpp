@@ -2,6 +2,7 @@
 #include "data/firebird/client.h"
 #include "platform/errors.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,6 +264,52 @@ TEST_F(ServerConnection, APlainPathThatTheServerHoldsOpensThroughItWithTheLogin)
     c->Params().setValue("password", "any");
     ASSERT_EQ(openFailure(c), "(opened)");
     EXPECT_EQ(seen(*module).protocol, "");
+}
+
+} // namespace
+
+namespace {
+
+// Another program holding the company on the embedded engine, as isql-fb on its plain path does.
+TEST_F(ServerConnection, ACompanyHeldByAnotherProgramSaysSoBeforeWhatTheServerSays)
+{
+    QProcess holder;
+    holder.start("isql-fb", {"-q", "-user", "SYSDBA", path});
+    ASSERT_TRUE(holder.waitForStarted()) << "isql-fb is missing";
+    holder.write("SELECT 'held' FROM RDB$DATABASE;\n");
+    while (!holder.readAllStandardOutput().contains("held"))
+        ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+
+    const QString engine = "Database already opened with engine instance, incompatible with current";
+    TSQLConnection *c = module->Contavo;
+    c->Params().setValue("Database", path);
+    c->Params().setValue("User_Name", testsupport::testUser());
+    struct Case {
+        const char *what;
+        QString password;
+        QString server; // what the server adds; empty: nothing of its own
+    };
+    const Case cases[] = {
+        {"a login the server does not know", "wrong-" + testsupport::testPassword(),
+         "Your user name and password are not defined"},
+        {"the server's own login, which meets the same refusal", testsupport::testPassword(), {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        c->Params().setValue("password", k.password);
+        const QString failure = openFailure(c);
+        EXPECT_FALSE(c->connected());
+        EXPECT_EQ(failure.count(engine), 1) << failure.toStdString();
+        if (!k.server.isEmpty())
+            EXPECT_GT(failure.indexOf(k.server), failure.indexOf(engine)) << failure.toStdString();
+        else
+            EXPECT_TRUE(failure.endsWith(engine)) << failure.toStdString();
+    }
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    c->Params().setValue("password", "any");
+    EXPECT_EQ(openFailure(c), "(opened)");
 }
 
 } // namespace

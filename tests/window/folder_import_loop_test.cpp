@@ -152,7 +152,7 @@ TEST(FolderImportLoop, FilesLargerThanABlobHoldsAreRefusedUnreadAndTheRunGoesOn)
     EXPECT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
     // Among the refusals, each with its own size.
     const QString report = importReport(result);
-    EXPECT_TRUE(report.startsWith(QStringLiteral("La base de datos rechazó 2 imágenes:\n"))) << report.toStdString();
+    EXPECT_TRUE(report.startsWith(QStringLiteral("No se guardaron 2 imágenes:\n"))) << report.toStdString();
     EXPECT_TRUE(report.contains("Archivo demasiado grande (1.234 bytes): A4")) << report.toStdString();
 }
 

@@ -3,11 +3,18 @@
 #include "window/article_pictures.h"
 #include "window/folder_import.h"
 #include "window/folder_import_fixture.h"
+#include "window/no_leases.h"
 
 #include <QDateTime>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -23,14 +30,16 @@ QByteArray picture(int seed, qsizetype size)
 
 TEST_F(FolderImportTest, APictureChangedOrStoppedWhileReadIsNotStoredAndTheRunEnds)
 {
-    const QString inUse = QStringLiteral("The process cannot access the file because it is being used by another process");
-    const QString changed = QStringLiteral("The file changed while it was being read");
+    const QString inUse = QStringLiteral("Cannot open file \"%1\". The process cannot access the file because it is "
+                                         "being used by another process");
+    const QString changed = QStringLiteral("Error reading file \"%1\". The file changed while it was being read");
     std::unique_ptr<QFile> writer; // another opener, kept open while the file is read
+    struct stat atOpen {};         // the target as it was opened
     struct Case {
         const char *label;
         std::function<void(const QString &path)> atOpen, midRead;
         bool stop = false;
-        QString why; // the end of the error; empty when the run ends without one
+        QString error; // the error with %1 for the file; empty when the run ends without one
     } cases[] = {
         {"open for writing elsewhere",
          [&](const QString &path) {
@@ -51,6 +60,29 @@ TEST_F(FolderImportTest, APictureChangedOrStoppedWhileReadIsNotStoredAndTheRunEn
              f.flush();
              // Later than the open whatever the clock's grain.
              ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+         }, false, changed},
+        // As a copy that keeps times does: only the change time tells.
+        {"rewritten in place, its time put back", {}, [&](const QString &path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.write("XXXX") == 4 && f.seek(f.size() - 4) && f.write("YYYY") == 4);
+             f.close();
+             const timespec times[2] = {atOpen.st_atim, atOpen.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+             struct stat now {};
+             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &now), 0);
+             ASSERT_TRUE(now.st_size == atOpen.st_size && now.st_mtim.tv_sec == atOpen.st_mtim.tv_sec
+                         && now.st_mtim.tv_nsec == atOpen.st_mtim.tv_nsec);
+         }, false, changed},
+        {"replaced by another file of the same size and time", {}, [&](const QString &path) {
+             const QString other = path + ".new";
+             QFile f(other);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_EQ(f.write(QByteArray(atOpen.st_size, 'z')), qint64(atOpen.st_size));
+             f.close();
+             const timespec times[2] = {atOpen.st_atim, atOpen.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
          }, false, changed},
         {"stop requested", {}, {}, true, {}},
     };
@@ -79,6 +111,7 @@ TEST_F(FolderImportTest, APictureChangedOrStoppedWhileReadIsNotStoredAndTheRunEn
         int asked = 0;
         import.beforeRead = [&](const QString &path) {
             reading = path;
+            ::stat(QFile::encodeName(path).constData(), &atOpen);
             if (path == target && c.atOpen)
                 c.atOpen(path);
         };
@@ -94,7 +127,7 @@ TEST_F(FolderImportTest, APictureChangedOrStoppedWhileReadIsNotStoredAndTheRunEn
         writer.reset();
 
         EXPECT_EQ(result.stored, before);
-        EXPECT_EQ(result.failure, c.why.isEmpty() ? QString() : QStringLiteral("Cannot open file \"%1\". %2").arg(target, c.why));
+        EXPECT_EQ(result.failure, c.error.isEmpty() ? QString() : c.error.arg(target));
         EXPECT_TRUE(result.refused.empty());
         expectStoredExactly(before, files);
     }
@@ -127,7 +160,105 @@ TEST_F(FolderImportTest, AFileOverWhatABlobHoldsIsRefusedWithItsSizeAndTheRestSt
     EXPECT_EQ(codes, (QStringList{"A0001", "A0003"}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, messages::BoxKind::Error);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("La base de datos rechazó una imagen:\n"
+    // The program refused it, not the database.
+    EXPECT_EQ(boxes[0].text, QStringLiteral("No se guardó una imagen:\n"
                                             "Archivo demasiado grande (4.294.967.296 bytes): A0002"));
     EXPECT_TRUE(w->GrEncontrados->isVisibleTo(w.get()));
+}
+
+TEST_F(FolderImportTest, WithoutALeaseAPictureStillArrivingIsNotStoredUntilItStandsStill)
+{
+    const NoLeases noLeases;
+    const QString dir = folder("fotos");
+    const QString arriving = dir + "/A0002.jpg";
+    std::map<QString, QByteArray> files{{"A0001", picture(1, 300000)}};
+    writeFile(dir, "A0001.jpg", files["A0001"]);
+    // Another program copies it in: a segment at a time, the file kept open meanwhile.
+    std::atomic<bool> copying{true};
+    std::atomic<int> segments{0};
+    QByteArray copied;
+    std::thread copier([&] {
+        QFile f(arriving);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        for (int i = 0; copying; ++i) {
+            const QByteArray segment = picture(100 + i, 64 * 1024);
+            f.write(segment);
+            f.flush();
+            copied += segment;
+            ++segments;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    });
+    while (segments == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QStringList before; // codes the run reaches before the arriving file
+    for (const QString &name : walkOrder(dir)) {
+        if (name == "A0002.jpg")
+            break;
+        before << FolderImport::codeOf(name);
+    }
+
+    run(dir);
+    copying = false;
+    copier.join();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot open file \"%1\". The process cannot access the file because it "
+                                            "is being used by another process")
+                                 .arg(arriving));
+    expectStoredExactly(before, files);
+    EXPECT_EQ(listed(), before);
+
+    // Complete now, and still: stored whole, after a short wait, with the other.
+    files["A0002"] = copied;
+    testsupport::runSql(company, {"DELETE FROM FOTOS_ARTICULO"});
+    boxes.clear();
+    run(dir);
+    EXPECT_TRUE(boxes.empty());
+    expectStoredExactly({"A0001", "A0002"}, files);
+}
+
+TEST_F(FolderImportTest, AFolderThatCannotBeListedIsReportedBeforeAnythingIsRead)
+{
+    const QString dir = folder("fotos");
+    writeFile(dir, "A0001.jpg", "1");
+    // Entered but not listed, by an ordinary user: root reads it as nobody (and is root again after
+    // it), whom the mode shuts out; anyone else is the owner, shut out by the mode.
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), root ? 0711 : 0311), 0);
+    {
+        struct Nobody {
+            bool root = ::geteuid() == 0;
+            bool became = root && ::seteuid(65534) == 0;
+            ~Nobody()
+            {
+                if (became && ::seteuid(0) != 0)
+                    std::abort();
+            }
+        } nobody;
+        ASSERT_EQ(nobody.became, nobody.root) << "no ordinary user to become";
+        run(dir);
+    }
+    ::chmod(QFile::encodeName(dir).constData(), 0755);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, messages::BoxKind::Application);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].flags, messages::MB_ICONERROR);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("No se puede leer el directorio:\r\r%1/\r\rPermission denied").arg(dir));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_FALSE(w->Panel5->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->GrEncontrados->isVisibleTo(w.get()));
+
+    // An empty folder is no error; listed again, the folder is read as any other.
+    run(folder("empty"));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(w->GrEncontrados->isVisibleTo(w.get()));
+    run(dir);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(keysOf(stored()), std::set<QString>{"A0001"});
 }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -157,5 +158,29 @@ TEST(ImportReport, TheBoxFitsASmallScreenWithItsButton)
         EXPECT_TRUE(screen.contains(box.frame)) << "screen " << screen.width() << "x" << screen.height() << ", box at "
                                                 << box.frame.x() << "," << box.frame.y() << " " << box.frame.width()
                                                 << "x" << box.frame.height();
+    }
+}
+
+TEST(ImportReport, TheHeadingHoldsForEveryPictureUnderIt)
+{
+    const QString tooLarge = FolderImport::tooLarge(4294967296ll);
+    struct Case {
+        const char *label;
+        std::vector<RefusedPicture> refused;
+        QString heading;
+    } cases[] = {
+        {"the database alone, one", {{"A1", duplicate, true}}, QStringLiteral("La base de datos rechazó una imagen:")},
+        {"the database alone, two", {{"A1", duplicate, true}, {"A2", duplicate, true}},
+         QStringLiteral("La base de datos rechazó 2 imágenes:")},
+        {"the program alone", {{"A1", tooLarge, false}}, QStringLiteral("No se guardó una imagen:")},
+        {"both", {{"A1", duplicate, true}, {"A2", tooLarge, false}}, QStringLiteral("No se guardaron 2 imágenes:")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        FolderImportResult r;
+        r.refused = c.refused;
+        const QStringList lines = importReport(r).split('\n');
+        EXPECT_EQ(lines.first().toStdString(), c.heading.toStdString());
+        EXPECT_EQ(lines.size(), qsizetype(1 + std::set<QString>{c.refused.front().reason, c.refused.back().reason}.size()));
     }
 }

@@ -86,10 +86,14 @@ std::unique_ptr<Attachment> Attachment::attach(const AttachOptions &options)
         try {
             return attachWith("Providers=Loopback");
         } catch (const EDatabaseError &viaServer) {
-            // No local server to go through (another program holds the file): the first refusal says why.
-            if (hasCode(viaServer, isc_network_error))
+            // No local server to go through, or one that met the same refusal: the first says why.
+            if (hasCode(viaServer, isc_network_error) || viaServer.message() == embedded.message())
                 throw embedded;
-            throw;
+            // Either may be the cause: another program holding the company, or a login the server
+            // does not know (the engine checks none). The engine's refusal first, then the server's.
+            std::vector<ServerError> both = embedded.serverErrors();
+            both.insert(both.end(), viaServer.serverErrors().begin(), viaServer.serverErrors().end());
+            throw EDatabaseError(embedded.message() + QLatin1Char('\n') + viaServer.message(), std::move(both));
         }
     }
 }
