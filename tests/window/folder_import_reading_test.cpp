@@ -182,12 +182,12 @@ TEST_F(FolderImportTest, WithoutALeaseAPictureStillArrivingIsNotStoredUntilItSta
         if (!f.open(QIODevice::WriteOnly))
             return;
         for (int i = 0; copying; ++i) {
-            const QByteArray segment = picture(100 + i, 64 * 1024);
+            const QByteArray segment = picture(100 + i, 16 * 1024);
             f.write(segment);
             f.flush();
             copied += segment;
             ++segments;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
     while (segments == 0)
@@ -204,9 +204,11 @@ TEST_F(FolderImportTest, WithoutALeaseAPictureStillArrivingIsNotStoredUntilItSta
     copier.join();
 
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot open file \"%1\". The process cannot access the file because it "
-                                            "is being used by another process")
-                                 .arg(arriving));
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              QStringLiteral("Cannot open file \"%1\". The process cannot access the file because it is being used by "
+                             "another process")
+                  .arg(arriving)
+                  .toStdString());
     expectStoredExactly(before, files);
     EXPECT_EQ(listed(), before);
 

@@ -148,7 +148,7 @@ TEST(StillFileWatch, WithoutALeaseAFreshFileIsReadOnceStillAndOneThatChangesIsIn
             f.write("more");
             f.flush();
             ++writes;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
     while (writes == 0)
