@@ -3,6 +3,8 @@
 // Prints files per second of both and their ratio (import / bare), on the embedded engine and on
 // the loopback server, for plain articles and for articles that already hold 50 pictures, and per
 // case one RATIO line: the median ratio over the turns that store pictures, and the overall one.
+// First, one LIST line: the found list alone, per stored code, at 1,000 and 100,000 rows
+// (import_bench --list prints only that).
 #include "bare_import_loop.h"
 
 #include "data/dm.h"
@@ -245,6 +247,48 @@ double oneFileRunMs(Tfcargafoto &window, const QString &company, bool server, co
     return median(extra);
 }
 
+// The found list alone as the import feeds it with a store that does nothing: a list with the
+// window's own fields, created, then one code inserted per stored file inside one batch. Median
+// of several runs, in microseconds per row; the codes are made beforehand.
+double listUsPerRow(const TClientDataSet &found, int rows)
+{
+    std::vector<QString> codes;
+    codes.reserve(size_t(rows));
+    for (int i = 1; i <= rows; ++i)
+        codes.push_back(testsupport::articleCode(i));
+    std::vector<double> perRow;
+    QElapsedTimer spent;
+    spent.start();
+    // At least five runs and half a second, so that the small list is not one timer tick.
+    while (perRow.size() < 5 || spent.elapsed() < 500) {
+        TClientDataSet list(found.name());
+        for (const FieldDef &f : found.fields())
+            list.addField(f);
+        QElapsedTimer timer;
+        timer.start();
+        list.createDataSet();
+        {
+            const TClientDataSet::Batch listing(list);
+            for (const QString &code : codes)
+                list.insertRecord(Row{code});
+        }
+        perRow.push_back(double(timer.nsecsElapsed()) / 1e3 / rows);
+        if (list.recordCount() != rows || list.currentRow() != 0)
+            throw EDatabaseError(QStringLiteral("the found list did not take every code"));
+    }
+    return median(perRow);
+}
+
+void listLine()
+{
+    Tfdm module;
+    Tfcargafoto window;
+    std::printf("LIST rows=1000 us_per_row=%.3f", listUsPerRow(*window.CEncontrados, 1000));
+    std::fflush(stdout);
+    std::printf(" rows=100000 us_per_row=%.3f\n", listUsPerRow(*window.CEncontrados, 100000));
+    std::fflush(stdout);
+}
+
 // --memory <database over the server> <big folder> <folder>...: the import alone, in a process of
 // its own with no engine inside, so that its peak resident memory is the import's: first over the
 // folders, then over one big file (1 GiB) of an article whose picture is taken away for it.
@@ -291,10 +335,14 @@ int main(int argc, char **argv)
     try {
         if (args.value(0) == QLatin1String("--memory") && args.size() >= 4)
             return memoryRun(args.mid(1));
+        if (args.value(0) == QLatin1String("--list")) {
+            listLine();
+            return 0;
+        }
 
         const int count = args.isEmpty() ? 2000 : args[0].toInt();
         if (count <= 0 || count > 9999) {
-            std::fprintf(stderr, "usage: import_bench [files 1..9999]\n");
+            std::fprintf(stderr, "usage: import_bench [files 1..9999] | --list\n");
             return 2;
         }
         const QString base = qEnvironmentVariable("CARGAFOT_TEST_TMP");
@@ -305,6 +353,8 @@ int main(int argc, char **argv)
                          qPrintable(base.isEmpty() ? QDir::tempPath() : base), qPrintable(work.errorString()));
             return 1;
         }
+        // Before the files and the databases, so that neither waits on it.
+        listLine();
         qsizetype largest = 0;
         const QStringList folders = makeFiles(work.filePath(QStringLiteral("fotos")), count, largest);
         std::printf("%d files of 20-200 KB (largest %lld KB) over %d articles, in turns of %d files\n", count,

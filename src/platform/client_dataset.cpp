@@ -3,6 +3,8 @@
 #include "platform/errors.h"
 #include "platform/field_values.h"
 
+#include <iterator>
+
 namespace {
 
 const QString kNoProvider = QStringLiteral("Missing data provider or data packet");
@@ -18,6 +20,14 @@ int columnIndex(const std::vector<ColumnDesc> &columns, const QString &name)
         if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
+}
+
+// The packet's rows, moved; the packet's own list is freed at once rather than with the packet.
+std::deque<Row> takeRows(std::vector<Row> &rows)
+{
+    std::deque<Row> taken(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    std::vector<Row>().swap(rows);
+    return taken;
 }
 
 } // namespace
@@ -65,13 +75,13 @@ void TClientDataSet::setParamAsText(const QString &paramName, const QString &val
     throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(paramName));
 }
 
-std::vector<Row> TClientDataSet::bind(DataPacket &packet, std::vector<FieldDef> &fields) const
+TClientDataSet::Rows TClientDataSet::bind(DataPacket &packet, std::vector<FieldDef> &fields) const
 {
     const auto &columns = packet.columns;
     if (declared_.empty()) {
         for (const ColumnDesc &c : columns)
             fields.push_back({c.name, c.type, c.size, false, {}});
-        return std::move(packet.rows);
+        return takeRows(packet.rows);
     }
     fields = declared_;
     std::vector<int> source(fields.size());
@@ -91,10 +101,9 @@ std::vector<Row> TClientDataSet::bind(DataPacket &packet, std::vector<FieldDef> 
         sameLayout = sameLayout && c == int(i);
     }
     if (sameLayout)
-        return std::move(packet.rows);
+        return takeRows(packet.rows);
     // Reorder in place of the packet, row by row, so the packet's rows are freed as we go.
-    std::vector<Row> rows;
-    rows.reserve(packet.rows.size());
+    Rows rows;
     for (Row &in : packet.rows) {
         Row out(fields.size());
         for (size_t i = 0; i < fields.size(); ++i)
@@ -115,7 +124,7 @@ void TClientDataSet::open()
         throw EDatabaseError(kNoProvider);
     DataPacket packet = provider_->getRecords(commandText_, params_);
     std::vector<FieldDef> fields;
-    std::vector<Row> rows = bind(packet, fields);
+    Rows rows = bind(packet, fields);
     beginResetModel();
     fields_ = std::move(fields);
     dynamicFields_ = declared_.empty();
@@ -149,7 +158,7 @@ void TClientDataSet::close()
     if (!active_)
         return;
     beginResetModel();
-    std::vector<Row>().swap(rows_);
+    Rows().swap(rows_);
     active_ = false;
     current_ = -1;
     fields_ = declared_;
@@ -163,7 +172,7 @@ void TClientDataSet::emptyDataSet()
     catchUp();
     checkActive();
     beginResetModel();
-    std::vector<Row>().swap(rows_);
+    Rows().swap(rows_);
     current_ = -1;
     endResetModel();
     emit currentRowChanged(current_);

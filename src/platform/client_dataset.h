@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <deque>
 #include <vector>
 
 struct FieldDef {
@@ -122,13 +123,16 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    // A deque: the import puts every row at the front, where a vector would move all the others.
+    using Rows = std::deque<Row>;
+
     void checkActive() const; // "Cannot perform this operation on a closed dataset"
     void checkInactive() const;
     void checkRow(int row) const;
     void checkField(int field) const;
     // Binds the persistent fields to the packet's columns and takes its rows; throws before
     // anything changes when a field has no column of its family.
-    std::vector<Row> bind(DataPacket &packet, std::vector<FieldDef> &fields) const;
+    Rows bind(DataPacket &packet, std::vector<FieldDef> &fields) const;
     Row postedRow(const Row &values) const; // coerced and checked for required values
     void moveCurrent(int row);
     bool holdBack();  // true inside a batch: the change is told at its end
@@ -141,7 +145,7 @@ private:
     bool dynamicFields_ = false;     // fields_ came from the packet and go with the rows
 
     std::vector<FieldDef> fields_;
-    std::vector<Row> rows_;
+    Rows rows_;
     DataProvider *provider_ = nullptr;
     QString commandText_;
     ParamList params_;

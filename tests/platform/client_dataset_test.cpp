@@ -3,7 +3,9 @@
 #include "platform/errors.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,6 +293,143 @@ TEST(ClientDataSet, DeletingTheCurrentRowMovesToTheNextOrTheNewLast)
     EXPECT_EQ(ds.currentRow(), 0);
     ds.deleteRecord(0);
     EXPECT_EQ(ds.currentRow(), -1);
+}
+
+namespace {
+
+// The rules the list keeps, on a plain vector: insert before the current row, append last, the
+// current row follows its row when others come or go above it.
+struct ListModel {
+    std::vector<QString> rows;
+    int current = -1;
+
+    void insert(const QString &code)
+    {
+        const int at = current < 0 ? 0 : current;
+        rows.insert(rows.begin() + at, code);
+        current = at;
+    }
+    void append(const QString &code)
+    {
+        rows.push_back(code);
+        current = int(rows.size()) - 1;
+    }
+    void insertBlank(int row, int count)
+    {
+        rows.insert(rows.begin() + row, size_t(count), QString());
+        if (current >= row)
+            current += count;
+    }
+    void remove(int row, int count)
+    {
+        rows.erase(rows.begin() + row, rows.begin() + row + count);
+        if (current >= row + count)
+            current -= count;
+        else if (current >= row)
+            current = rows.empty() ? -1 : std::min(row, int(rows.size()) - 1);
+    }
+};
+
+} // namespace
+
+TEST(ClientDataSet, RowsKeepTheirOrderAndTheCurrentRowThroughMixedInsertsDeletesAndAppends)
+{
+    enum class Op { Insert, Append, SetCurrent, Delete, InsertRows, RemoveRows };
+    enum class At { First, Middle, Last, Current };
+    struct Step {
+        const char *what;
+        Op op;
+        At at;
+        int offset; // added to the row `at` names
+        int count;  // codes, deletes one by one, or rows of insertRows/removeRows; -1: every row
+        bool batched = false;
+    };
+    // Long runs at both ends, so that the rows cross many blocks of whatever holds them.
+    const std::vector<Step> steps = {
+        {"front inserts on an empty list, newest first", Op::Insert, At::First, 0, 60},
+        {"current to the middle", Op::SetCurrent, At::Middle, 0, 1},
+        {"inserts in the middle go before the current row", Op::Insert, At::Current, 0, 45},
+        {"deleting the current row, again and again", Op::Delete, At::Current, 0, 7},
+        {"appends go last and become current", Op::Append, At::Last, 0, 30},
+        {"back to the front", Op::SetCurrent, At::First, 0, 1},
+        {"front inserts inside a batch", Op::Insert, At::First, 0, 500, true},
+        {"deleting the first row, the current one", Op::Delete, At::First, 0, 25},
+        {"current below the middle", Op::SetCurrent, At::Middle, 7, 1},
+        {"deleting rows above the current one", Op::Delete, At::Middle, -20, 12},
+        {"blank rows through the model above the current one", Op::InsertRows, At::Middle, 0, 40},
+        {"rows removed through the model across the current one", Op::RemoveRows, At::Current, -10, 50},
+        {"current last", Op::SetCurrent, At::Last, 0, 1},
+        {"deleting the last row while it is current", Op::Delete, At::Last, 0, 3},
+        {"inserts before the last row inside a batch", Op::Insert, At::Current, 0, 300, true},
+        {"blank rows at the front", Op::InsertRows, At::First, 0, 30},
+        {"removing the first rows", Op::RemoveRows, At::First, 0, 90},
+        {"deleting every row from the front", Op::Delete, At::First, 0, -1},
+        {"front inserts after the list emptied", Op::Insert, At::First, 0, 80, true},
+        {"appends after them", Op::Append, At::Last, 0, 20},
+    };
+
+    TClientDataSet ds("CEncontrados");
+    ds.addField({"NUMERO", FieldType::String, 15, false, {}});
+    ds.addField({"ENCONTRADO", FieldType::String, 1, false, "Encontrado"});
+    ds.addField({"TIPO", FieldType::Integer, 0, false, {}});
+    ds.createDataSet();
+    ListModel model;
+    int codes = 0;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        const auto row = [&] {
+            const int size = int(model.rows.size());
+            const int base = s.at == At::First ? 0
+                             : s.at == At::Middle ? size / 2
+                             : s.at == At::Last  ? size - 1
+                                                 : model.current;
+            return base + s.offset;
+        };
+        std::optional<TClientDataSet::Batch> batch;
+        if (s.batched)
+            batch.emplace(ds);
+        const int count = s.count < 0 ? int(model.rows.size()) : s.count;
+        const int at = row();
+        switch (s.op) {
+        case Op::Insert:
+        case Op::Append:
+            for (int i = 0; i < count; ++i) {
+                const QString code = QStringLiteral("N%1").arg(++codes);
+                if (s.op == Op::Insert) {
+                    ds.insertRecord({code});
+                    model.insert(code);
+                } else {
+                    ds.appendRecord({code});
+                    model.append(code);
+                }
+            }
+            break;
+        case Op::SetCurrent:
+            ds.setCurrentRow(at);
+            model.current = at;
+            break;
+        case Op::Delete:
+            for (int i = 0; i < count; ++i) {
+                const int r = row();
+                ds.deleteRecord(r);
+                model.remove(r, 1);
+            }
+            break;
+        case Op::InsertRows:
+            ASSERT_TRUE(ds.insertRows(at, count));
+            model.insertBlank(at, count);
+            break;
+        case Op::RemoveRows:
+            ASSERT_TRUE(ds.removeRows(at, count));
+            model.remove(at, count);
+            break;
+        }
+        batch.reset();
+        ASSERT_EQ(column(ds, 0), QStringList(model.rows.begin(), model.rows.end()));
+        ASSERT_EQ(ds.currentRow(), model.current);
+        ASSERT_EQ(ds.rowCount(), int(model.rows.size()));
+    }
+    EXPECT_EQ(model.rows.size(), 100u); // the last steps ran on a list emptied before them
 }
 
 TEST(ClientDataSet, ParametersComeFromTheProviderAndAreSetByName)
