@@ -26,9 +26,11 @@ int main(int argc, char **argv)
     });
     const int result = app.exec();
 
-    // Released in the reverse order of creation; the data module closes the connection.
+    // Released in the reverse order of creation; the data module closes the connection. A server that
+    // stopped answering holds this up for good: the close's watch, until closeSignals goes, ends it.
     delete fcargafoto;
     delete fdm;
     fdm = nullptr;
+    shutDownDatabaseClient();
     return result;
 }

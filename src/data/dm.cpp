@@ -1,5 +1,6 @@
 #include "data/dm.h"
 
+#include "data/firebird/client.h"
 #include "platform/errors.h"
 
 #include <QDebug>
@@ -120,6 +121,11 @@ Tfdm::~Tfdm()
     }
     if (fdm == this)
         fdm = nullptr;
+}
+
+void shutDownDatabaseClient()
+{
+    fb::Client::shutdown();
 }
 
 SqlDataSet *Tfdm::dataSetByName(const QString &name) const

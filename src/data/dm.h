@@ -56,3 +56,8 @@ private:
 };
 
 extern Tfdm *fdm;
+
+// The database client's last work (its sockets, the embedded engine's files), which its exit handler
+// would do otherwise, unwatched: for the program's end, once the data module is gone and while the
+// close is still watched.
+void shutDownDatabaseClient();

@@ -23,7 +23,15 @@ volatile std::sig_atomic_t caught = 0;
 volatile std::sig_atomic_t lastSignal = 0;
 struct sigaction previous[kSignals.size()];
 
-// Posted by the handler for every signal (sem_post may be called there), and once more to stop.
+// Which close the watchdog follows: the first to begin, a signal's or the operator's. Set by
+// compare-and-swap, which the handler may do on a lock-free atomic.
+enum Begun : int { nothingBegun, signalBegun, operatorBegun };
+std::atomic<int> begun{nothingBegun};
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<const char *> operatorWay{nullptr}; // a literal, set once the operator's close begun
+
+// Posted by the handler for every signal (sem_post may be called there), once for the operator's
+// close, and once more to stop.
 sem_t wakeUps;
 std::atomic<bool> stopping{false};
 // A plain thread handle: an exit() while the object lives must not trip over a joinable std::thread.
@@ -35,6 +43,8 @@ extern "C" void onSignal(int signal)
     const int saved = errno;
     caught = 1;
     lastSignal = signal;
+    int none = nothingBegun;
+    begun.compare_exchange_strong(none, signalBegun);
     sem_post(&wakeUps);
     const char byte = char(signal);
     // The pipe does not block: when it is full, a byte is already waiting.
@@ -66,14 +76,19 @@ const char *nameOf(int signal)
     }
 }
 
+enum class Cut { stuck, secondSignal, signalDuringOperatorClose };
+
 // Leaves at once, as the signal's default action would have: no clean-up runs, since the thread
 // that would run it is stuck. Only calls that cannot wait on that thread's locks are used.
-[[noreturn]] void forceEnd(int signal, bool secondSignal)
+[[noreturn]] void forceEnd(int signal, Cut why)
 {
     say("cargafot: ");
     say(nameOf(signal));
-    say(secondSignal ? ": segunda señal durante el cierre; fin forzado\n"
-                     : ": el cierre no terminó en 3 s; fin forzado\n");
+    switch (why) {
+    case Cut::stuck: say(": el cierre no terminó en 3 s; fin forzado\n"); break;
+    case Cut::secondSignal: say(": segunda señal durante el cierre; fin forzado\n"); break;
+    case Cut::signalDuringOperatorClose: say(": señal durante el cierre; fin forzado\n"); break;
+    }
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -86,6 +101,42 @@ const char *nameOf(int signal)
     ::_exit(128 + signal); // not reached: the default action of the three ends the process
 }
 
+// The operator's close that did not end: no signal to take the status from, so a plain failure.
+[[noreturn]] void forceEndOfOperatorClose(const char *way)
+{
+    say("cargafot: ");
+    say(way);
+    say(": el cierre no terminó en 3 s; fin forzado\n");
+    ::_exit(1);
+}
+
+timespec graceFromNow()
+{
+    timespec deadline {};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += CloseSignals::graceSeconds;
+    return deadline;
+}
+
+// After the operator's close began: only the end of the grace, a signal or the stop count.
+void watchOperatorClose()
+{
+    const timespec deadline = graceFromNow();
+    for (;;) {
+        if (sem_clockwait(&wakeUps, CLOCK_MONOTONIC, &deadline) != 0) {
+            // Read only now: a signal's wake-up can come before the way is set.
+            if (errno == ETIMEDOUT)
+                forceEndOfOperatorClose(operatorWay);
+            continue;
+        }
+        if (stopping)
+            return;
+        // The operator's own wake-up may come after a signal's when the two raced.
+        if (caught)
+            forceEnd(lastSignal, Cut::signalDuringOperatorClose);
+    }
+}
+
 void *watch(void *)
 {
     // The handler runs on the other threads; this one only waits.
@@ -96,17 +147,19 @@ void *watch(void *)
     }
     if (stopping)
         return nullptr;
+    if (begun == operatorBegun) {
+        watchOperatorClose();
+        return nullptr;
+    }
     const int first = lastSignal;
-    timespec deadline {};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += CloseSignals::graceSeconds;
+    const timespec deadline = graceFromNow();
     while (sem_clockwait(&wakeUps, CLOCK_MONOTONIC, &deadline) != 0) {
         if (errno == ETIMEDOUT)
-            forceEnd(first, false);
+            forceEnd(first, Cut::stuck);
     }
     if (stopping)
         return nullptr;
-    forceEnd(lastSignal, true);
+    forceEnd(lastSignal, Cut::secondSignal);
 }
 
 } // namespace
@@ -115,6 +168,8 @@ CloseSignals::CloseSignals()
 {
     caught = 0;
     lastSignal = 0;
+    begun = nothingBegun;
+    operatorWay = nullptr;
     // Without the pipe the signals keep their default action: they still end the program.
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         qWarning("no pipe for the signals: %s", std::strerror(errno));
@@ -147,6 +202,8 @@ CloseSignals::~CloseSignals()
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
     caught = 0;
+    begun = nothingBegun;
+    operatorWay = nullptr;
 }
 
 void CloseSignals::deliverTo(std::function<void()> close)
@@ -172,6 +229,22 @@ void CloseSignals::readPipe()
 bool CloseSignals::requested()
 {
     return caught != 0;
+}
+
+void CloseSignals::watchClose(const char *way)
+{
+    if (!instance || !watching)
+        return;
+    int none = nothingBegun;
+    if (!begun.compare_exchange_strong(none, operatorBegun))
+        return;
+    operatorWay = way;
+    sem_post(&wakeUps);
+}
+
+const char *CloseSignals::watchedClose()
+{
+    return instance && begun == operatorBegun ? operatorWay.load() : nullptr;
 }
 
 void CloseSignals::retake()

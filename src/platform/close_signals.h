@@ -5,6 +5,7 @@
 // The close runs on the window's thread, which may be stuck inside a database call (a server that
 // does not answer), so a watchdog thread of its own ends the program at once, with the signal's
 // usual status, when the close has not ended it 3 s after the signal, or when a second one comes.
+// A close that the operator asks for is watched the same way, since it waits on the same calls.
 #include <functional>
 #include <memory>
 
@@ -27,11 +28,19 @@ public:
     // pieces, so that the close is not held up until it ends.
     static bool requested();
 
+    // Watches a close the operator asked for (a key, a button, the close box): when it has not ended
+    // the program 3 s later, the program leaves with status 1 and a line that names `way`, a literal
+    // (the watchdog reads it later); a signal meanwhile ends it at once with the signal's status.
+    // Does nothing while no CloseSignals exists or once a close is watched: a signal's keeps its own.
+    static void watchClose(const char *way);
+    // The way of the operator's close being watched; nullptr while none is.
+    static const char *watchedClose();
+
     // Puts the handlers back after a library replaced them with its own (the Firebird client does at
     // its first attachment). Does nothing while no CloseSignals exists.
     static void retake();
 
-    // How long the close may take after the first signal.
+    // How long the close may take after the first signal or the operator's close.
     static constexpr int graceSeconds = 3;
 
 private:

@@ -1,6 +1,7 @@
 #include "window/cargafoto.h"
 
 #include "platform/client_dataset.h"
+#include "platform/close_signals.h"
 #include "platform/list_grid.h"
 #include "platform/messages.h"
 #include "window/cargafoto_widgets.h"
@@ -170,8 +171,12 @@ void Tfcargafoto::closeEvent(QCloseEvent *event)
     }
     event->accept();
     // The main window closing ends the program once the current event has been handled.
-    if (this == fcargafoto)
+    if (this == fcargafoto) {
+        // The end closes the connection, which waits for good on a server that stopped answering.
+        // Neither Esc nor the button: the close box (a signal's close keeps the watch it has).
+        CloseSignals::watchClose(closeWay_ ? closeWay_ : "botón Cerrar");
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
 }
 
 void Tfcargafoto::centreOnDesktop()
@@ -213,9 +218,12 @@ void Tfcargafoto::Enteratab(QObject *, QChar &Key)
     }
 }
 
-void Tfcargafoto::SpeedButton2Click(QObject *)
+void Tfcargafoto::SpeedButton2Click(QObject *Sender)
 {
+    // The button sends itself; the Esc key sends the window.
+    closeWay_ = Sender == SpeedButton2 ? "Esc: Cancelar" : "Esc";
     close();
+    closeWay_ = nullptr;
 }
 
 void Tfcargafoto::FormClose(QObject *, TCloseAction &Action)

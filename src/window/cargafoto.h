@@ -156,6 +156,9 @@ private:
     CheckedColumns checkedColumns_;
     // The control that last had the focus within this window; kept while the window is inactive.
     QPointer<QWidget> lastFocus_;
+    // How the operator asked for the close under way (Esc or the button), named by the line of a
+    // forced end; nullptr otherwise.
+    const char *closeWay_ = nullptr;
 };
 
 extern Tfcargafoto *fcargafoto;

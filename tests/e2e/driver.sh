@@ -79,6 +79,11 @@ type_text() {
   xdotool type --delay 20 "$1"
 }
 
+# The window's close box. No window manager runs here to draw one, so the message a manager sends
+# when it is clicked (WM_DELETE_WINDOW) goes straight to the window: a request, which the program
+# answers as it would the click.
+press_close_box() { python3 "$E2E/close_request.py" "$1"; }
+
 # Fills user, password and company from the server box, where the focus starts, and leaves the
 # company field with Enter: the connection step.
 connect() {

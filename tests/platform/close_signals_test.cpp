@@ -128,3 +128,78 @@ TEST(CloseSignalsDeathTest, AStuckCloseIsCutShortAndASecondSignalEndsAtOnce)
             EXPECT_GE(clock.elapsed(), CloseSignals::graceSeconds * 1000);
     }
 }
+
+// A close the operator asked for waits on the same calls as a signal's; it is watched only when it
+// is the first close, and the first way asked for is the one named.
+TEST(CloseSignals, WatchesTheOperatorsCloseOnlyWhenItIsTheFirstClose)
+{
+    // Without a CloseSignals (the window's own tests) nothing is watched, now or by a later object.
+    CloseSignals::watchClose("Esc");
+    EXPECT_EQ(CloseSignals::watchedClose(), nullptr);
+    {
+        CloseSignals caught;
+        EXPECT_EQ(CloseSignals::watchedClose(), nullptr);
+        CloseSignals::watchClose("Esc: Cancelar");
+        CloseSignals::watchClose("botón Cerrar");
+        EXPECT_STREQ(CloseSignals::watchedClose(), "Esc: Cancelar");
+    }
+    EXPECT_EQ(CloseSignals::watchedClose(), nullptr);
+    {
+        // A signal's close keeps its own watch.
+        CloseSignals caught;
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        CloseSignals::watchClose("Esc");
+        EXPECT_EQ(CloseSignals::watchedClose(), nullptr);
+    }
+}
+
+// The operator's close stuck (the connection's detach waiting on a silent server) ends with status 1
+// and a line naming the way; a signal meanwhile ends it at once with the signal's status; a signal's
+// close is not cut short earlier, nor under another name, by an operator's close after it.
+TEST(CloseSignalsDeathTest, AStuckOperatorsCloseIsCutShortAfterTheGrace)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char *what;
+        int signalBefore, signalAfter; // 0: none
+        bool closeEnds;                // the close ends the program within the grace
+        std::function<bool(int)> ends;
+        const char *said;
+        bool afterTheGrace; // else at once
+    };
+    const Case cases[] = {
+        {"Esc, the close stuck", 0, 0, false, testing::ExitedWithCode(1),
+         "cargafot: Esc: el cierre no terminó en 3 s; fin forzado", true},
+        {"Esc, then SIGTERM", 0, SIGTERM, false, testing::KilledBySignal(SIGTERM),
+         "cargafot: SIGTERM: señal durante el cierre; fin forzado", false},
+        {"SIGHUP, then Esc", SIGHUP, 0, false, testing::KilledBySignal(SIGHUP),
+         "cargafot: SIGHUP: el cierre no terminó en 3 s; fin forzado", true},
+        {"Esc, closed in time", 0, 0, true, testing::ExitedWithCode(0), "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EXIT(
+            {
+                {
+                    CloseSignals caught;
+                    if (c.signalBefore)
+                        std::raise(c.signalBefore);
+                    CloseSignals::watchClose("Esc");
+                    if (c.signalAfter)
+                        std::raise(c.signalAfter);
+                    if (!c.closeEnds) // the close's thread is stuck
+                        std::this_thread::sleep_for(std::chrono::seconds(10));
+                }
+                // Gone with the object: the watchdog does not cut short what follows the close.
+                std::this_thread::sleep_for(std::chrono::seconds(CloseSignals::graceSeconds + 1));
+                std::exit(0);
+            },
+            c.ends, c.said);
+        if (c.afterTheGrace)
+            EXPECT_GE(clock.elapsed(), CloseSignals::graceSeconds * 1000);
+        else
+            EXPECT_LT(clock.elapsed(), CloseSignals::graceSeconds * 1000);
+    }
+}

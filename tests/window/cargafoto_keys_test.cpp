@@ -2,11 +2,13 @@
 // exit, closing, and errors that escape a handler.
 #include "cargafoto_fixture.h"
 
+#include "platform/close_signals.h"
 #include "platform/errors.h"
 #include "platform/list_grid.h"
 
 #include <QComboBox>
 #include <algorithm>
+#include <csignal>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -169,6 +171,53 @@ TEST_F(CargafotoTest, EveryWayOfClosingClosesTheMissingList)
     Tfcargafoto &win = shown();
     press(Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_TRUE(win.isVisible());
+}
+
+// Closing the main window ends the program, whose connection may then wait on a silent server: each
+// way the operator closes it is watched under its own name; a signal's close keeps its own watch.
+TEST_F(CargafotoTest, EachWayTheOperatorClosesTheWindowIsWatchedUnderItsName)
+{
+    takeCalls = false; // the real closing
+    struct Way {
+        const char *label;
+        std::function<void(CargafotoTest &)> close;
+        const char *watched;
+    };
+    const Way ways[] = {
+        {"Esc", [](CargafotoTest &t) { t.press(Qt::Key_Escape); }, "Esc"},
+        {"Esc in a list", [](CargafotoTest &t) {
+             t.w->GroupBox3->show();
+             t.w->DBGridEh2->setFocus();
+             t.press(Qt::Key_Escape);
+         }, "Esc"},
+        {"Esc: Cancelar", [](CargafotoTest &t) { QTest::mouseClick(t.w->SpeedButton2, Qt::LeftButton); },
+         "Esc: Cancelar"},
+        {"close box", [](CargafotoTest &t) { t.w->windowHandle()->close(); }, "botón Cerrar"},
+        // The close main asks for on a signal, which has its own watch.
+        {"SIGTERM", [](CargafotoTest &t) {
+             std::raise(SIGTERM);
+             t.w->close();
+         }, nullptr},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.label);
+        w.reset();
+        Tfcargafoto &win = shown();
+        CloseSignals watch;
+        fcargafoto = &win;
+        way.close(*this);
+        fcargafoto = nullptr;
+        EXPECT_FALSE(win.isVisible());
+        EXPECT_STREQ(CloseSignals::watchedClose(), way.watched);
+    }
+
+    // Only the main window's close ends the program.
+    w.reset();
+    Tfcargafoto &win = shown();
+    CloseSignals watch;
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(win.isVisible());
+    EXPECT_EQ(CloseSignals::watchedClose(), nullptr);
 }
 
 TEST_F(CargafotoTest, EnterInTheOriginAndFolderFieldsMovesOnLikeTab)

@@ -26,12 +26,26 @@ IMaster *Client::load(const char *library)
     return get();
 }
 
+namespace {
+Client *loaded = nullptr;
+}
+
 Client &Client::instance()
 {
-    static Client *client = nullptr;
-    if (!client)
-        client = new Client(load("libfbclient.so.2"));
-    return *client;
+    if (!loaded)
+        loaded = new Client(load("libfbclient.so.2"));
+    return *loaded;
+}
+
+void Client::shutdown() noexcept
+{
+    if (!loaded)
+        return;
+    IStatus *status = loaded->master->getStatus();
+    // At most 5 s for the embedded engine to let go of its files; a failure leaves nothing to do.
+    CheckStatusWrapper st(status);
+    loaded->provider->shutdown(&st, 5000, fb_shutrsn_app_stopped);
+    status->dispose();
 }
 
 namespace {

@@ -18,6 +18,9 @@ public:
     static Client &instance();
     // Loads the named library and returns its master interface; EDatabaseError when it cannot.
     static Firebird::IMaster *load(const char *library);
+    // Closes what the loaded client still holds (its sockets, the embedded engine's files), as its
+    // own exit handler would; nothing when it was never loaded. No attachment may be made after it.
+    static void shutdown() noexcept;
 
     Firebird::IMaster *master;
     Firebird::IUtil *util;
