@@ -3,6 +3,7 @@
 #include "window/article_pictures.h"
 #include "window/folder_import.h"
 #include "window/folder_import_fixture.h"
+#include "window/import_report.h"
 #include "window/no_leases.h"
 
 #include <QDateTime>
@@ -204,11 +205,11 @@ TEST_F(FolderImportTest, WithoutALeaseAPictureStillArrivingIsNotStoredUntilItSta
     copier.join();
 
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.toStdString(),
-              QStringLiteral("Cannot open file \"%1\". The process cannot access the file because it is being used by "
-                             "another process")
-                  .arg(arriving)
-                  .toStdString());
+    FolderImportResult inUse; // the box cuts a long line in its middle
+    inUse.failure = QStringLiteral("Cannot open file \"%1\". The process cannot access the file because it is being "
+                                   "used by another process")
+                        .arg(arriving);
+    EXPECT_EQ(boxes[0].text.toStdString(), importReport(inUse).toStdString());
     expectStoredExactly(before, files);
     EXPECT_EQ(listed(), before);
 
