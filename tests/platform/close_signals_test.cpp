@@ -79,27 +79,40 @@ TEST(CloseSignals, TakesTheSignalsBackFromALibraryThatPutItsOwnInPlace)
     EXPECT_TRUE(CloseSignals::requested());
 }
 
-// When the close does not end the program (its thread is stuck in a call that does not return), the
-// program leaves by itself with the signal's status; a close that ends in time is left alone.
-TEST(CloseSignalsDeathTest, AStuckCloseIsCutShortAndASecondSignalEndsAtOnce)
+// When the close does not end the program (its thread is stuck in a call that does not return, as a
+// detach on a silent server), the program leaves by itself: with the signal's status, or with status 1
+// and a line naming the way the operator asked for it; a further signal ends it at once, and a close
+// that ends in time is left alone. A signal's close is not cut short earlier, nor under another
+// name, by an operator's close after it.
+TEST(CloseSignalsDeathTest, AStuckCloseIsCutShortAndASignalDuringItEndsAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    enum When { afterTheGrace, atOnce };
     struct Case {
         const char *what;
-        int first, second; // 0: no second signal
-        bool closeEnds;    // the close runs in the event loop and ends the program
+        int first;        // a signal that starts the close; 0: none
+        bool esc;         // then the operator's close
+        int second;       // then a signal; 0: none
+        bool closeEnds;   // the close ends the program within the grace
         std::function<bool(int)> ends;
         const char *said;
-        bool afterTheGrace;
+        When when;
     };
     const Case cases[] = {
-        {"SIGTERM, the close stuck", SIGTERM, 0, false, testing::KilledBySignal(SIGTERM),
-         "cargafot: SIGTERM: el cierre no terminó en 3 s; fin forzado", true},
-        {"SIGHUP, the close stuck", SIGHUP, 0, false, testing::KilledBySignal(SIGHUP),
-         "cargafot: SIGHUP: el cierre no terminó en 3 s; fin forzado", true},
-        {"SIGINT, then SIGTERM", SIGINT, SIGTERM, false, testing::KilledBySignal(SIGTERM),
-         "cargafot: SIGTERM: segunda señal durante el cierre; fin forzado", false},
-        {"SIGTERM, closed in time", SIGTERM, 0, true, testing::ExitedWithCode(0), "", true},
+        {"SIGTERM, the close stuck", SIGTERM, false, 0, false, testing::KilledBySignal(SIGTERM),
+         "cargafot: SIGTERM: el cierre no terminó en 3 s; fin forzado", afterTheGrace},
+        {"SIGHUP, the close stuck", SIGHUP, false, 0, false, testing::KilledBySignal(SIGHUP),
+         "cargafot: SIGHUP: el cierre no terminó en 3 s; fin forzado", afterTheGrace},
+        {"SIGINT, then SIGTERM", SIGINT, false, SIGTERM, false, testing::KilledBySignal(SIGTERM),
+         "cargafot: SIGTERM: segunda señal durante el cierre; fin forzado", atOnce},
+        {"SIGTERM, closed in time", SIGTERM, false, 0, true, testing::ExitedWithCode(0), "", afterTheGrace},
+        {"Esc, the close stuck", 0, true, 0, false, testing::ExitedWithCode(1),
+         "cargafot: Esc: el cierre no terminó en 3 s; fin forzado", afterTheGrace},
+        {"Esc, then SIGTERM", 0, true, SIGTERM, false, testing::KilledBySignal(SIGTERM),
+         "cargafot: SIGTERM: señal durante el cierre; fin forzado", atOnce},
+        {"SIGHUP, then Esc", SIGHUP, true, 0, false, testing::KilledBySignal(SIGHUP),
+         "cargafot: SIGHUP: el cierre no terminó en 3 s; fin forzado", afterTheGrace},
+        {"Esc, closed in time", 0, true, 0, true, testing::ExitedWithCode(0), "", afterTheGrace},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,11 +124,14 @@ TEST(CloseSignalsDeathTest, AStuckCloseIsCutShortAndASecondSignalEndsAtOnce)
                     CloseSignals caught;
                     bool closed = false;
                     caught.deliverTo([&] { closed = true; });
-                    std::raise(c.first);
+                    if (c.first)
+                        std::raise(c.first);
+                    if (c.esc)
+                        CloseSignals::watchClose("Esc");
                     if (c.second)
                         std::raise(c.second);
-                    if (c.closeEnds)
-                        QTest::qWaitFor([&] { return closed; }, 1000);
+                    if (c.closeEnds) // a signal's close runs in the event loop
+                        QTest::qWaitFor([&] { return closed || !c.first; }, 1000);
                     else // the close's thread is stuck: the loop never runs
                         std::this_thread::sleep_for(std::chrono::seconds(10));
                 }
@@ -124,8 +140,10 @@ TEST(CloseSignalsDeathTest, AStuckCloseIsCutShortAndASecondSignalEndsAtOnce)
                 std::exit(0);
             },
             c.ends, c.said);
-        if (c.afterTheGrace)
+        if (c.when == afterTheGrace)
             EXPECT_GE(clock.elapsed(), CloseSignals::graceSeconds * 1000);
+        else
+            EXPECT_LT(clock.elapsed(), CloseSignals::graceSeconds * 1000);
     }
 }
 
@@ -150,56 +168,5 @@ TEST(CloseSignals, WatchesTheOperatorsCloseOnlyWhenItIsTheFirstClose)
         ASSERT_EQ(std::raise(SIGTERM), 0);
         CloseSignals::watchClose("Esc");
         EXPECT_EQ(CloseSignals::watchedClose(), nullptr);
-    }
-}
-
-// The operator's close stuck (the connection's detach waiting on a silent server) ends with status 1
-// and a line naming the way; a signal meanwhile ends it at once with the signal's status; a signal's
-// close is not cut short earlier, nor under another name, by an operator's close after it.
-TEST(CloseSignalsDeathTest, AStuckOperatorsCloseIsCutShortAfterTheGrace)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    struct Case {
-        const char *what;
-        int signalBefore, signalAfter; // 0: none
-        bool closeEnds;                // the close ends the program within the grace
-        std::function<bool(int)> ends;
-        const char *said;
-        bool afterTheGrace; // else at once
-    };
-    const Case cases[] = {
-        {"Esc, the close stuck", 0, 0, false, testing::ExitedWithCode(1),
-         "cargafot: Esc: el cierre no terminó en 3 s; fin forzado", true},
-        {"Esc, then SIGTERM", 0, SIGTERM, false, testing::KilledBySignal(SIGTERM),
-         "cargafot: SIGTERM: señal durante el cierre; fin forzado", false},
-        {"SIGHUP, then Esc", SIGHUP, 0, false, testing::KilledBySignal(SIGHUP),
-         "cargafot: SIGHUP: el cierre no terminó en 3 s; fin forzado", true},
-        {"Esc, closed in time", 0, 0, true, testing::ExitedWithCode(0), "", true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_EXIT(
-            {
-                {
-                    CloseSignals caught;
-                    if (c.signalBefore)
-                        std::raise(c.signalBefore);
-                    CloseSignals::watchClose("Esc");
-                    if (c.signalAfter)
-                        std::raise(c.signalAfter);
-                    if (!c.closeEnds) // the close's thread is stuck
-                        std::this_thread::sleep_for(std::chrono::seconds(10));
-                }
-                // Gone with the object: the watchdog does not cut short what follows the close.
-                std::this_thread::sleep_for(std::chrono::seconds(CloseSignals::graceSeconds + 1));
-                std::exit(0);
-            },
-            c.ends, c.said);
-        if (c.afterTheGrace)
-            EXPECT_GE(clock.elapsed(), CloseSignals::graceSeconds * 1000);
-        else
-            EXPECT_LT(clock.elapsed(), CloseSignals::graceSeconds * 1000);
     }
 }
