@@ -4,6 +4,7 @@
 #include "window/picture_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <thread>
 
@@ -27,9 +28,12 @@ bool sameFileState(const struct stat &a, const struct stat &b)
 
 bool StillFileWatch::recentlyChanged(const struct stat &opened)
 {
+    // The change time alone: every write and every time set moves it, by the file system's clock.
+    // A modification time may be anything a copy kept (a camera's clock ahead would make every
+    // file wait).
     const qint64 now = ns(clock());
-    aheadNs_ = std::max(aheadNs_, ns(opened.st_ctim) - now);
-    const qint64 changed = std::max(ns(opened.st_mtim), ns(opened.st_ctim));
+    const qint64 changed = ns(opened.st_ctim);
+    aheadNs_ = std::max(aheadNs_, changed - now);
     return changed > now + aheadNs_ - stillSeconds * nsPerSecond;
 }
 

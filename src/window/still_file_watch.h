@@ -27,10 +27,11 @@ public:
     // EFOpenError naming `shown` as a file in use when it changes meanwhile.
     void awaitStill(int fd, const struct stat &opened, const QString &shown);
 
-    // Whether the file changed within the interval. A file server's clock may run ahead of ours:
-    // a change time (which no program can set) ahead of this clock shows by how much at least, and
-    // the interval is then counted from there, so that such a clock makes no more than the newest
-    // files wait. A clock behind ours cannot be seen: its recent files look old.
+    // Whether the file's content or inode changed within the interval, by its change time, which no
+    // program can set. A file server's clock may run ahead of ours: a change time ahead of this
+    // clock shows by how much at least, and the interval is then counted from there, so that such a
+    // clock makes no more than the newest files wait. A clock behind ours cannot be seen: its recent
+    // files look old.
     bool recentlyChanged(const struct stat &opened);
 
 private:

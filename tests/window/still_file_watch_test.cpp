@@ -49,7 +49,7 @@ QTemporaryDir makeDir()
 
 } // namespace
 
-TEST(StillFileWatch, ARecentChangeIsToldByTheLaterOfBothTimesAndAClockAheadIsAllowedFor)
+TEST(StillFileWatch, ARecentChangeIsToldByTheChangeTimeAndAClockAheadIsAllowedFor)
 {
     const qint64 now = qint64(1700000000) * second;
     const qint64 hour = 3600 * second;
@@ -66,7 +66,7 @@ TEST(StillFileWatch, ARecentChangeIsToldByTheLaterOfBothTimesAndAClockAheadIsAll
          {{"written a second ago", now, now - second, now - second, true},
           {"three seconds ago", now, now - 3 * second, now - 3 * second, false},
           {"its time put back a day", now, now - second, now - 24 * hour, true},
-          {"its time set a day ahead", now, now - 24 * hour, now + 24 * hour, true}}},
+          {"a time kept from a clock a day ahead", now, now - 24 * hour, now + 24 * hour, false}}},
         {"a server an hour ahead",
          {{"the newest file: nothing to tell it by", now, now + hour, now + hour, true},
           {"five seconds older, looked at later", now + 5 * second, now + hour - 5 * second, now + hour - 5 * second, false},
